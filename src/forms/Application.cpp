@@ -1,0 +1,186 @@
+#include "Application.h"
+
+#include <algorithm>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(IBackend& backend, IScheduler& scheduler, IClock& clock)
+    : backend_(backend), scheduler_(scheduler), clock_(clock)
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // Last created first; their timers stop with them.
+    while (!forms_.empty())
+        forms_.pop_back();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form)
+{
+    TForm& f = *form;
+    forms_.push_back(std::move(form));
+    f.SetPeer(backend_.CreatePeer(f));
+    if (f.OnCreate)
+        f.OnCreate(&f);
+}
+
+void TApplication::Run()
+{
+    if (TForm* main = MainForm())
+        Dispatch([&] { ShowForm(*main); });
+    if (!terminated_)
+        backend_.RunLoop();
+}
+
+void TApplication::Terminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    backend_.Quit();
+}
+
+void TApplication::Place(TForm& form)
+{
+    const TRect desk = backend_.Desktop();
+    form.left_ = desk.Left + std::max(0, (desk.Width - backend_.FrameWidth(form)) / 2);
+    form.top_ = desk.Top + std::max(0, (desk.Height - backend_.FrameHeight(form)) / 2);
+    form.placed_ = true;
+}
+
+void TApplication::ShowForm(TForm& form)
+{
+    if (!form.visible_) {
+        if (form.OnShow)
+            form.OnShow(&form);
+        if (!form.placed_)
+            Place(form);
+        form.visible_ = true;
+        form.FocusFirst();
+        if (IFormPeer* peer = form.Peer())
+            peer->VisibleChanged();
+    }
+    BringToFront(form);
+    SetActive(&form);
+}
+
+void TApplication::HideForm(TForm& form)
+{
+    if (!form.visible_)
+        return;
+    form.visible_ = false;
+    std::erase(stack_, &form);
+    if (IFormPeer* peer = form.Peer())
+        peer->VisibleChanged();
+    if (active_ == &form)
+        SetActive(stack_.empty() ? nullptr : stack_.front());
+}
+
+void TApplication::CloseForm(TForm& form)
+{
+    if (&form == MainForm())
+        Terminate();
+    else
+        HideForm(form);
+}
+
+void TApplication::BringToFront(TForm& form)
+{
+    const bool wasFront = !stack_.empty() && stack_.front() == &form;
+    std::erase(stack_, &form);
+    stack_.insert(stack_.begin(), &form);
+    if (!wasFront)
+        if (IFormPeer* peer = form.Peer())
+            peer->BringToFront();
+}
+
+void TApplication::SetActive(TForm* form)
+{
+    if (active_ == form)
+        return;
+    active_ = form;
+    if (!form)
+        return;
+    if (IFormPeer* peer = form->Peer())
+        peer->Activate();
+    if (form->OnActivate)
+        form->OnActivate(form);
+}
+
+void TApplication::Click(TControl& control)
+{
+    TForm& form = control.Form();
+    Dispatch([&] {
+        if (!form.visible_ || !control.IsWindowed())
+            return;
+        auto& win = static_cast<TWinControl&>(control);
+        if (!win.CanFocus())
+            return;
+        BringToFront(form);
+        SetActive(&form);
+        form.SetActiveControl(&win);
+        static_cast<TButton&>(win).Click();
+    });
+}
+
+void TApplication::ClickForm(TForm& form)
+{
+    UserActivate(form);
+}
+
+void TApplication::KeyDown(TForm& form, const TKey& key)
+{
+    Dispatch([&] {
+        if (form.visible_ && &form == active_)
+            form.KeyDown(key);
+    });
+}
+
+void TApplication::CloseRequest(TForm& form)
+{
+    Dispatch([&] {
+        if (form.visible_)
+            form.CloseRequest();
+    });
+}
+
+void TApplication::UserActivate(TForm& form)
+{
+    Dispatch([&] {
+        if (!form.visible_ || &form == active_)
+            return;
+        BringToFront(form);
+        SetActive(&form);
+    });
+}
+
+void TApplication::UserMoved(TForm& form, int left, int top)
+{
+    form.left_ = left;
+    form.top_ = top;
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler)
+{
+    if (terminated_)
+        return;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowException(e.what());
+    } catch (...) {
+        ShowException("Erreur inattendue");
+    }
+}
+
+void TApplication::ShowException(const std::string& message)
+{
+    std::string text = message;
+    if (text.empty() || text.back() != '.')
+        text += '.';
+    backend_.ShowError(title_, text);
+}

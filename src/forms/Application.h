@@ -1,0 +1,99 @@
+// The application object: creates the forms, owns the program's stack of
+// visible windows and its active form, and is the one boundary through which
+// every event handler runs.
+//
+// Window rules:
+// - Show: if hidden, run the showing handler, centre the window on the
+//   desktop at its first showing, make it visible and focus its default
+//   button (else its first tab stop). In every case bring it to the front,
+//   where it becomes the active form.
+// - Hide: make it invisible; if it was active, the front-most other visible
+//   form becomes active.
+// - Close: on the main form, terminate; on any other, Hide.
+// - The activation handler of a form runs, inside Show and Hide, each time it
+//   becomes the active form, and only then.
+#pragma once
+
+#include "Form.h"
+#include "Services.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TApplication {
+public:
+    TApplication(IBackend& backend, IScheduler& scheduler, IClock& clock);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize() {}
+    // Builds a form hidden, sets the reference, then runs its creation
+    // handler. The first form created is the main form.
+    template <class F>
+    void CreateForm(F*& reference)
+    {
+        auto form = std::make_unique<F>();
+        reference = form.get();
+        Adopt(std::move(form));
+    }
+    // Shows the main form, then runs the loop until termination.
+    void Run();
+    // The loop stops once the current event has been handled.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
+    // The program's own idea of the focused window.
+    TForm* ActiveForm() const { return active_; }
+    // Visible forms, front-most first.
+    const std::vector<TForm*>& Stack() const { return stack_; }
+
+    void ShowForm(TForm& form);
+    void HideForm(TForm& form);
+    void CloseForm(TForm& form);
+
+    // Input from the window system. Each runs inside the dispatch boundary,
+    // and none runs once termination was requested.
+    void Click(TControl& control);       // a mouse click on a control
+    void ClickForm(TForm& form);         // a click elsewhere in a window
+    void KeyDown(TForm& form, const TKey& key);
+    void CloseRequest(TForm& form);      // e.g. the frame's close button
+    void UserActivate(TForm& form);      // the user switched to this window
+    void UserMoved(TForm& form, int left, int top);
+
+    // Runs a handler; an exception escaping it is shown in the error box and
+    // the program goes on.
+    void Dispatch(const std::function<void()>& handler);
+    void ShowException(const std::string& message);
+
+    IBackend& Backend() const { return backend_; }
+    IScheduler& Scheduler() const { return scheduler_; }
+    IClock& Clock() const { return clock_; }
+    // Creation order of timers, so that ties tick in a fixed order.
+    int NextTimerOrder() { return timerOrder_++; }
+
+private:
+    void Adopt(std::unique_ptr<TForm> form);
+    void BringToFront(TForm& form);
+    void SetActive(TForm* form);
+    void Place(TForm& form);
+
+    IBackend& backend_;
+    IScheduler& scheduler_;
+    IClock& clock_;
+    std::string title_ = "quarvel";
+    std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<TForm*> stack_;
+    TForm* active_ = nullptr;
+    bool terminated_ = false;
+    int timerOrder_ = 0;
+};
+
+// The one application object of the program.
+extern TApplication* Application;

@@ -1,0 +1,223 @@
+#include "Controls.h"
+
+#include "Form.h"
+
+#include <algorithm>
+#include <cctype>
+
+TControl::TControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box, bool visible)
+    : kind_(kind), form_(form), parent_(parent), name_(std::move(name)), box_(box), visible_(visible)
+{
+    if (parent_)
+        parent_->children_.push_back(this);
+}
+
+TRect TControl::FormRect() const
+{
+    TRect r = box_;
+    for (const TWinControl* p = parent_; p; p = p->Parent()) {
+        r.Left += p->BoundsRect().Left;
+        r.Top += p->BoundsRect().Top;
+    }
+    return r;
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    Changed();
+}
+
+bool TControl::Showing() const
+{
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Visible())
+            return false;
+    return true;
+}
+
+void TControl::Changed()
+{
+    if (IFormPeer* peer = form_.Peer())
+        peer->ControlChanged(*this);
+}
+
+TFont ParentFont(const TForm& form, const TWinControl* parent)
+{
+    return parent ? parent->Font() : form.Font();
+}
+
+static TFont FontOrParent(const std::optional<TFont>& font, const TForm& form, const TWinControl* parent)
+{
+    return font ? *font : ParentFont(form, parent);
+}
+
+TLabel::TLabel(TForm& form, Props p)
+    : TControl(TControlKind::Label, form, p.Parent, std::move(p.Name), p.Box, p.Visible),
+      caption_(std::move(p.Caption)), font_(FontOrParent(p.Font, form, p.Parent)), transparent_(p.Transparent),
+      autoSize_(p.AutoSize)
+{
+}
+
+void TLabel::SetCaption(std::string caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = std::move(caption);
+    Changed();
+}
+
+void TLabel::SetFontColor(TColor color)
+{
+    if (font_.Color == color)
+        return;
+    font_.Color = color;
+    Changed();
+}
+
+TShape::TShape(TForm& form, Props p)
+    : TControl(TControlKind::Shape, form, p.Parent, std::move(p.Name), p.Box, p.Visible), brush_(p.Brush), pen_(p.Pen)
+{
+}
+
+void TShape::SetBrushColor(TColor color)
+{
+    if (brush_ == color)
+        return;
+    brush_ = color;
+    Changed();
+}
+
+TImage::TImage(TForm& form, Props p)
+    : TControl(TControlKind::Image, form, p.Parent, std::move(p.Name), p.Box, p.Visible), stretch_(p.Stretch),
+      transparent_(p.Transparent), placeholder_(p.Placeholder)
+{
+    if (!p.Jpeg.empty())
+        picture_ = std::make_shared<const TRgbImage>(DecodeJpeg(p.Jpeg));
+}
+
+TGauge::TGauge(TForm& form, Props p)
+    : TControl(TControlKind::Gauge, form, p.Parent, std::move(p.Name), p.Box, p.Visible), min_(p.MinValue),
+      max_(std::max(p.MaxValue, p.MinValue + 1)), progress_(std::clamp(p.Progress, min_, max_)),
+      font_(FontOrParent(p.Font, form, p.Parent)), fore_(p.ForeColor), back_(p.BackColor)
+{
+}
+
+void TGauge::SetProgress(int value)
+{
+    value = std::clamp(value, min_, max_);
+    if (progress_ == value)
+        return;
+    progress_ = value;
+    Changed();
+}
+
+int TGauge::PercentDone() const
+{
+    return static_cast<int>((static_cast<long long>(progress_ - min_) * 100) / (max_ - min_));
+}
+
+TWinControl::TWinControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box,
+                         bool visible, const std::optional<TFont>& font, int tabOrder)
+    : TControl(kind, form, parent, std::move(name), box, visible), font_(FontOrParent(font, form, parent)),
+      tabOrder_(tabOrder)
+{
+    if (tabOrder_ < 0) {
+        // After its windowed siblings, in creation order.
+        int siblings = 0;
+        for (const auto& c : form.Controls())
+            if (c->IsWindowed() && c->Parent() == parent)
+                ++siblings;
+        tabOrder_ = siblings;
+    }
+}
+
+void TWinControl::SetEnabled(bool enabled)
+{
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    Changed();
+}
+
+bool TWinControl::CanFocus() const
+{
+    if (!TabStop() || !Showing())
+        return false;
+    for (const TWinControl* c = this; c; c = c->Parent())
+        if (!c->Enabled())
+            return false;
+    return true;
+}
+
+TButton::TButton(TForm& form, Props p) : TButton(TControlKind::Button, form, std::move(p)) {}
+
+TButton::TButton(TControlKind kind, TForm& form, Props p)
+    : TWinControl(kind, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder),
+      OnClick(std::move(p.OnClick)), caption_(std::move(p.Caption)), default_(p.Default)
+{
+}
+
+void TButton::SetCaption(std::string caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = std::move(caption);
+    Changed();
+}
+
+char TButton::Mnemonic() const
+{
+    for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
+        if (caption_[i] != '&')
+            continue;
+        if (caption_[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(caption_[i + 1])));
+    }
+    return 0;
+}
+
+void TButton::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+TBitBtn::TBitBtn(TForm& form, Props p)
+    : TButton(TControlKind::BitBtn, form,
+              TButton::Props{.Name = std::move(p.Name),
+                             .Parent = p.Parent,
+                             .Box = p.Box,
+                             .Caption = std::move(p.Caption),
+                             .TabOrder = p.TabOrder,
+                             .Default = p.Default,
+                             .OnClick = std::move(p.OnClick),
+                             .Visible = p.Visible}),
+      glyph_(p.Glyph)
+{
+}
+
+TPanel::TPanel(TForm& form, Props p)
+    : TWinControl(TControlKind::Panel, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder),
+      caption_(std::move(p.Caption)), color_(p.Color)
+{
+}
+
+void TPanel::SetCaption(std::string caption)
+{
+    if (caption_ == caption)
+        return;
+    caption_ = std::move(caption);
+    Changed();
+}
+
+TGroupBox::TGroupBox(TForm& form, Props p)
+    : TWinControl(TControlKind::GroupBox, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder),
+      caption_(std::move(p.Caption)), color_(p.Color)
+{
+}

@@ -1,0 +1,317 @@
+// The controls a form is made of. Graphic controls (label, shape, picture,
+// gauge) are painted by their form; windowed controls (buttons, panels, group
+// boxes) have windows of their own and lie above every graphic control.
+#pragma once
+
+#include "Graphics.h"
+#include "Jpeg.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class TForm;
+class TWinControl;
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Binds a handler method of a form: Handler(this, &TForm2::B1Click).
+template <class F>
+TNotifyEvent Handler(F* self, void (F::*method)(TObject*))
+{
+    return [self, method](TObject* sender) { (self->*method)(sender); };
+}
+
+enum class TControlKind { Label, Shape, Image, Gauge, Button, BitBtn, Panel, GroupBox };
+
+class TControl : public TObject {
+public:
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    TControlKind Kind() const { return kind_; }
+    bool IsWindowed() const { return kind_ >= TControlKind::Button; }
+    const std::string& Name() const { return name_; }
+    TForm& Form() const { return form_; }
+    // nullptr when the control lies directly on its form.
+    TWinControl* Parent() const { return parent_; }
+    // Relative to the parent's client area.
+    const TRect& BoundsRect() const { return box_; }
+    // The same box in the form's client coordinates.
+    TRect FormRect() const;
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    // Visible, on a visible parent (the form's own visibility aside).
+    bool Showing() const;
+
+protected:
+    TControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box, bool visible);
+    // Tells the form's window that this control must be drawn again.
+    void Changed();
+
+private:
+    TControlKind kind_;
+    TForm& form_;
+    TWinControl* parent_;
+    std::string name_;
+    TRect box_;
+    bool visible_;
+};
+
+// The font a control gets when its design gives none: its parent's.
+TFont ParentFont(const TForm& form, const TWinControl* parent);
+
+class TLabel : public TControl {
+public:
+    struct Props {
+        std::string Name;
+        TWinControl* Parent = nullptr;
+        TRect Box;
+        std::string Caption;
+        std::optional<TFont> Font;
+        bool Transparent = true;
+        bool AutoSize = true;
+        bool Visible = true;
+    };
+    TLabel(TForm& form, Props props);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    const TFont& Font() const { return font_; }
+    void SetFontColor(TColor color);
+    bool Transparent() const { return transparent_; }
+    bool AutoSize() const { return autoSize_; }
+
+private:
+    std::string caption_;
+    TFont font_;
+    bool transparent_;
+    bool autoSize_;
+};
+
+// A circle: its diameter is the smaller side of its box, centred in it.
+class TShape : public TControl {
+public:
+    struct Props {
+        std::string Name;
+        TWinControl* Parent = nullptr;
+        TRect Box;
+        TColor Brush = clWhite;
+        TColor Pen = clBlack;
+        bool Visible = true;
+    };
+    TShape(TForm& form, Props props);
+
+    TColor BrushColor() const { return brush_; }
+    void SetBrushColor(TColor color);
+    TColor PenColor() const { return pen_; }
+
+private:
+    TColor brush_;
+    TColor pen_;
+};
+
+// A picture box holding a JPEG picture, decoded when the form is built.
+// Without a picture it shows a flat Placeholder colour.
+class TImage : public TControl {
+public:
+    struct Props {
+        std::string Name;
+        TWinControl* Parent = nullptr;
+        TRect Box;
+        std::span<const std::uint8_t> Jpeg;
+        bool Stretch = true;
+        bool Transparent = false;
+        TColor Placeholder = clBlack;
+        bool Visible = true;
+    };
+    TImage(TForm& form, Props props);
+
+    // nullptr when the box has no picture.
+    const TRgbImage* Picture() const { return picture_.get(); }
+    bool Stretch() const { return stretch_; }
+    bool Transparent() const { return transparent_; }
+    TColor Placeholder() const { return placeholder_; }
+
+private:
+    std::shared_ptr<const TRgbImage> picture_;
+    bool stretch_;
+    bool transparent_;
+    TColor placeholder_;
+};
+
+// A horizontal bar gauge with its value written in its centre.
+class TGauge : public TControl {
+public:
+    struct Props {
+        std::string Name;
+        TWinControl* Parent = nullptr;
+        TRect Box;
+        int MinValue = 0;
+        int MaxValue = 100;
+        int Progress = 0;
+        std::optional<TFont> Font;
+        TColor ForeColor = clLime;
+        TColor BackColor = clWhite;
+        bool Visible = true;
+    };
+    TGauge(TForm& form, Props props);
+
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    int Progress() const { return progress_; }
+    // Clamped to the gauge's range.
+    void SetProgress(int value);
+    // Whole per cent of the range, as written in the centre.
+    int PercentDone() const;
+    const TFont& Font() const { return font_; }
+    TColor ForeColor() const { return fore_; }
+    TColor BackColor() const { return back_; }
+
+private:
+    int min_;
+    int max_;
+    int progress_;
+    TFont font_;
+    TColor fore_;
+    TColor back_;
+};
+
+class TWinControl : public TControl {
+public:
+    // Position among its siblings in the tab order.
+    int TabOrder() const { return tabOrder_; }
+    // Only buttons take the focus.
+    bool TabStop() const { return kind_is_button(); }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    const TFont& Font() const { return font_; }
+    const std::vector<TControl*>& Children() const { return children_; }
+    // Can take the focus now: a visible, enabled button on visible parents.
+    bool CanFocus() const;
+
+protected:
+    TWinControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box, bool visible,
+                const std::optional<TFont>& font, int tabOrder);
+
+private:
+    friend class TControl;
+    friend class TForm;
+    bool kind_is_button() const { return Kind() == TControlKind::Button || Kind() == TControlKind::BitBtn; }
+    TFont font_;
+    int tabOrder_;
+    bool enabled_ = true;
+    std::vector<TControl*> children_;
+};
+
+class TButton : public TWinControl {
+public:
+    struct Props {
+        std::string Name;
+        TWinControl* Parent = nullptr;
+        TRect Box;
+        std::string Caption;
+        std::optional<TFont> Font;
+        int TabOrder = -1;  // -1: after its siblings, in creation order
+        bool Default = false;
+        TNotifyEvent OnClick;
+        bool Visible = true;
+    };
+    TButton(TForm& form, Props props);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    bool Default() const { return default_; }
+    // The letter after '&' in the caption, upper case; 0 when there is none.
+    char Mnemonic() const;
+    // Runs the click handler, if any.
+    void Click();
+
+    TNotifyEvent OnClick;
+
+protected:
+    TButton(TControlKind kind, TForm& form, Props props);
+
+private:
+    std::string caption_;
+    bool default_;
+};
+
+// A push button showing a picture (a 24-bit BMP whose bottom-left colour is
+// transparent), centred on its face.
+class TBitBtn : public TButton {
+public:
+    struct Props {
+        std::string Name;
+        TWinControl* Parent = nullptr;
+        TRect Box;
+        std::string Caption;
+        std::span<const std::uint8_t> Glyph;
+        int TabOrder = -1;
+        bool Default = false;
+        TNotifyEvent OnClick;
+        bool Visible = true;
+    };
+    TBitBtn(TForm& form, Props props);
+
+    std::span<const std::uint8_t> Glyph() const { return glyph_; }
+
+private:
+    std::span<const std::uint8_t> glyph_;
+};
+
+// A raised panel with its caption centred.
+class TPanel : public TWinControl {
+public:
+    struct Props {
+        std::string Name;
+        TWinControl* Parent = nullptr;
+        TRect Box;
+        std::string Caption;
+        std::optional<TFont> Font;
+        TColor Color = clBtnFace;
+        int TabOrder = -1;
+        bool Visible = true;
+    };
+    TPanel(TForm& form, Props props);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    TColor Color() const { return color_; }
+
+private:
+    std::string caption_;
+    TColor color_;
+};
+
+class TGroupBox : public TWinControl {
+public:
+    struct Props {
+        std::string Name;
+        TWinControl* Parent = nullptr;
+        TRect Box;
+        std::string Caption;
+        std::optional<TFont> Font;
+        TColor Color = clBtnFace;
+        int TabOrder = -1;
+        bool Visible = true;
+    };
+    TGroupBox(TForm& form, Props props);
+
+    const std::string& Caption() const { return caption_; }
+    TColor Color() const { return color_; }
+
+private:
+    std::string caption_;
+    TColor color_;
+};

@@ -1,0 +1,123 @@
+// A form: one window of the program with its controls, timers and events.
+// A form is built hidden from its design; TApplication shows and hides it.
+#pragma once
+
+#include "Controls.h"
+#include "Services.h"
+#include "Timer.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A key as the forms see it. Letters are upper case.
+struct TKey {
+    enum TCode { Letter, Enter, Tab, BackTab, Escape, Space };
+    TCode Code = Letter;
+    char Ch = 0;
+    bool Alt = false;
+};
+
+class TForm : public TObject {
+public:
+    struct Props {
+        std::string Name;
+        std::string Caption;
+        int ClientWidth = 0;
+        int ClientHeight = 0;
+        TColor Color = clBtnFace;
+        TFont Font;
+        // An ICO file; empty for the application's icon.
+        std::span<const std::uint8_t> Icon;
+    };
+    explicit TForm(Props props);
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    const std::string& Name() const { return name_; }
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    TColor Color() const { return color_; }
+    const TFont& Font() const { return font_; }
+    std::span<const std::uint8_t> Icon() const { return icon_; }
+
+    // Window operations, with the meanings TApplication gives them.
+    void Show();
+    void Hide();
+    void Close();
+    bool Visible() const { return visible_; }
+    // Outer top-left corner on the desktop; meaningful once Placed().
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    bool Placed() const { return placed_; }
+
+    // What a close request from the window system does. By default Close;
+    // a form whose own button dismisses it does what that button does.
+    virtual void CloseRequest();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnActivate;
+
+    // Controls in creation order, which is also the painting order.
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    const std::vector<std::unique_ptr<TTimer>>& Timers() const { return timers_; }
+    TControl* FindControl(std::string_view name) const;
+    TTimer* FindTimer(std::string_view name) const;
+
+    // Keyboard focus: the focused button, or nullptr.
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    // Focusable controls in tab order, descending into panels and group boxes.
+    std::vector<TWinControl*> TabStops() const;
+    // The visible, enabled default button, if any.
+    TButton* DefaultButton() const;
+    // Acts on a key; false when the key means nothing here. Button clicks
+    // run their handlers directly: call inside a dispatch.
+    bool KeyDown(const TKey& key);
+
+    IFormPeer* Peer() const { return peer_.get(); }
+    void SetPeer(std::unique_ptr<IFormPeer> peer);
+
+protected:
+    template <class C>
+    C* Add(typename C::Props props)
+    {
+        auto control = std::make_unique<C>(*this, std::move(props));
+        C* raw = control.get();
+        Adopt(std::move(control));
+        return raw;
+    }
+    TTimer* AddTimer(TTimer::Props props);
+
+private:
+    friend class TApplication;
+    friend class TControl;
+    void Adopt(std::unique_ptr<TControl> control);
+    void FocusFirst();
+    void MoveFocus(int step);
+    TButton* ButtonWithMnemonic(char letter) const;
+
+    std::string name_;
+    std::string caption_;
+    int clientWidth_;
+    int clientHeight_;
+    TColor color_;
+    TFont font_;
+    std::span<const std::uint8_t> icon_;
+
+    bool visible_ = false;
+    bool placed_ = false;
+    int left_ = 0;
+    int top_ = 0;
+
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<std::unique_ptr<TTimer>> timers_;
+    TWinControl* activeControl_ = nullptr;
+    std::unique_ptr<IFormPeer> peer_;
+};

@@ -1,0 +1,28 @@
+// JPEG pictures, decoded from memory with libjpeg into 8-bit RGB.
+#pragma once
+
+#include "SysUtils.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// A decoded picture: Width x Height pixels, three bytes (R, G, B) each,
+// rows from top to bottom with no padding.
+struct TRgbImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Pixels;
+};
+
+// Raised for every libjpeg error, and for every warning when warnings are
+// not tolerated; the message is libjpeg's own.
+class EJPEGError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Decodes a complete JPEG file. Built-in pictures pass TolerateWarnings::No,
+// so that damaged data never yields a half picture.
+enum class TolerateWarnings { No, Yes };
+TRgbImage DecodeJpeg(std::span<const std::uint8_t> data, TolerateWarnings warnings = TolerateWarnings::No);

@@ -1,0 +1,47 @@
+// Virtual time for tests and benchmarks: timers tick only when the test
+// advances the time, and the time of day moves with it.
+#pragma once
+
+#include "Services.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class ManualScheduler : public IScheduler, public IClock {
+public:
+    TimerId StartTimer(int intervalMs, int order, std::function<void()> tick) override;
+    void StopTimer(TimerId id) override;
+    TTime Now() override;
+
+    // Fires every tick that falls due within the next `ms` milliseconds, in
+    // time order, ties in timer order; each timer ticks at most once per due
+    // time.
+    void Advance(std::int64_t ms);
+    // Runs time on to the next due tick, if any, and fires it (and any tie).
+    bool AdvanceToNextTick();
+    // Sets the time of day from now on, e.g. 10:00:00.700.
+    void SetTimeOfDay(TTime t);
+    std::int64_t Elapsed() const { return now_; }
+    // From now on at most `n` timers may run at once.
+    void LimitTimers(int n) { limit_ = n; }
+    int RunningTimers() const { return static_cast<int>(timers_.size()); }
+    // The interval of a running timer, or 0.
+    int IntervalOf(TimerId id) const;
+
+private:
+    struct Entry {
+        int interval;
+        int order;
+        std::int64_t due;
+        std::function<void()> tick;
+    };
+    // Returns false when no timer is due at or before `until`.
+    bool FireNext(std::int64_t until);
+
+    std::map<TimerId, Entry> timers_;
+    TimerId nextId_ = 1;
+    std::int64_t now_ = 0;
+    TTime dayBase_ = 0;
+    int limit_ = 1 << 30;
+};

@@ -1,0 +1,68 @@
+// What the forms layer needs from its surroundings. The Qt backend provides
+// the real ones; tests provide a manual scheduler and clock and a recording
+// backend, so the whole program runs headless in virtual time.
+#pragma once
+
+#include "Graphics.h"
+#include "SysUtils.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TForm;
+class TControl;
+
+class IScheduler {
+public:
+    using TimerId = std::uint64_t;
+    virtual ~IScheduler() = default;
+    // Starts a repeating timer whose first tick comes one interval from now.
+    // Timers due at the same moment tick in increasing `order`. Returns 0 when
+    // no timer can be started.
+    virtual TimerId StartTimer(int intervalMs, int order, std::function<void()> tick) = 0;
+    virtual void StopTimer(TimerId id) = 0;
+};
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    // The local time of day.
+    virtual TTime Now() = 0;
+};
+
+// A form's window on the desktop. The layer tells it what changed; it draws.
+class IFormPeer {
+public:
+    virtual ~IFormPeer() = default;
+    // Something the control shows has changed: draw it again.
+    virtual void ControlChanged(TControl& control) = 0;
+    virtual void CaptionChanged() = 0;
+    // The form was shown or hidden; when shown, at the form's Left and Top.
+    virtual void VisibleChanged() = 0;
+    virtual void BringToFront() = 0;
+    // The form became the program's active form: give it the keyboard focus.
+    virtual void Activate() = 0;
+    // The form's focused control changed.
+    virtual void FocusChanged() = 0;
+};
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+    // Called once per form, after its controls exist and before its creation
+    // handler runs.
+    virtual std::unique_ptr<IFormPeer> CreatePeer(TForm& form) = 0;
+    // The desktop's usable area, in pixels.
+    virtual TRect Desktop() = 0;
+    // The outer size of the form's window, frame included.
+    virtual int FrameWidth(const TForm& form) = 0;
+    virtual int FrameHeight(const TForm& form) = 0;
+    virtual void Beep() = 0;
+    // Shown after the current event has been handled; never blocks it.
+    virtual void ShowError(const std::string& title, const std::string& text) = 0;
+    // Runs the window system's loop until Quit.
+    virtual void RunLoop() = 0;
+    virtual void Quit() = 0;
+};

@@ -1,0 +1,55 @@
+#include "SysUtils.h"
+
+#include "Application.h"
+
+#include <charconv>
+#include <cstdio>
+
+std::string IntToStr(int value)
+{
+    return std::to_string(value);
+}
+
+int StrToInt(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    int value = 0;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || end != last)
+        throw EConvertError("'" + text + "' n'est pas une valeur entière correcte");
+    return value;
+}
+
+std::string TimeToStr(TTime t)
+{
+    t = ((t % MsPerDay) + MsPerDay) % MsPerDay;
+    const auto seconds = static_cast<int>(t / 1000);
+    char text[9];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+TTime StrToTime(const std::string& text)
+{
+    int h = 0;
+    int m = 0;
+    int s = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%2d:%2d:%2d%n", &h, &m, &s, &used) != 3 || used != static_cast<int>(text.size()) ||
+        h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+        throw EConvertError("'" + text + "' n'est pas une heure correcte");
+    return ((h * 60 + m) * 60 + s) * TTime{1000};
+}
+
+TTime Time()
+{
+    return Application->Clock().Now();
+}
+
+void MessageBeep(unsigned)
+{
+    Application->Backend().Beep();
+}

@@ -1,0 +1,46 @@
+// Run-time support shared by every unit: exceptions, number and time-of-day
+// conversions, and the system beep.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Base of every error the program raises. Its message is shown as it is in
+// the error box of the message loop.
+class Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that is not what a conversion expects.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The window system has run out of something, for instance timers.
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
+std::string IntToStr(int value);
+// Plain decimal text with an optional sign; anything else raises EConvertError.
+int StrToInt(const std::string& text);
+
+// Times of day are milliseconds since local midnight, 0 to 86'399'999.
+using TTime = std::int64_t;
+constexpr TTime MsPerDay = 24 * 60 * 60 * 1000;
+
+// "hh:mm:ss" on the 24-hour clock; the fraction of a second is dropped.
+std::string TimeToStr(TTime t);
+// Reads "h:mm:ss" or "hh:mm:ss" back; raises EConvertError otherwise.
+TTime StrToTime(const std::string& text);
+
+// The current local time of day, from the clock the application was given.
+TTime Time();
+
+constexpr unsigned MB_OK = 0;
+// Plays the desktop's standard alert sound.
+void MessageBeep(unsigned type);
