@@ -1,0 +1,30 @@
+# Sourced by play.sh and test.sh: makes sure the Debian packages named in the
+# arguments are installed. As root it installs what is missing; otherwise it
+# prints the one command to run and stops.
+need_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get update && sudo $cmd" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    $cmd -qq
+}
+
+# What building and running the game needs.
+PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libcanberra-dev)
+# What the tests need on top of it.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3-pil
+    xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream)

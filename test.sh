@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds everything and runs every test:
+# the normal build, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the JPEG decoder.
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/need-packages.sh
+need_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+jobs=$(nproc)
+
+echo "== build and test"
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs"
+
+echo "== the same tests under the sanitizers"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs" -LE nosan
+
+if [ -x fuzz/run.sh ]; then
+    echo "== fuzzing the JPEG decoder"
+    fuzz/run.sh "${FUZZ_SECONDS:-60}"
+fi
+echo "All tests passed."
