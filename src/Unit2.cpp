@@ -1,0 +1,335 @@
+#include "Unit2.h"
+
+#include "Credits.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+
+#include <algorithm>
+
+TForm2* Form2 = nullptr;
+std::int32_t BoardMatrix[7][8];
+TTime StartTime = 0;
+std::string MarqueeText;
+std::uint8_t BoardFull = 0;
+
+namespace {
+const TFont GreyBold{.Bold = true, .Color = clInactiveCaptionText};
+
+// The clock counts whole seconds from the beginning of the second in which
+// it was started.
+TTime TimeCutToSecond()
+{
+    return Time() / 1000 * 1000;
+}
+}  // namespace
+
+TForm2::TForm2()
+    : TForm({.Name = "Form2",
+             .Caption = "Quarvel",
+             .ClientWidth = 745,
+             .ClientHeight = 489,
+             .Font = TFont{.Color = clYellow}})
+{
+    std::fill(&BoardMatrix[0][0], &BoardMatrix[0][0] + sizeof BoardMatrix / sizeof BoardMatrix[0][0], 0);
+    StartTime = 0;
+    MarqueeText.clear();
+    BoardFull = 0;
+
+    BuildBoard();
+    BuildPanels();
+    Timer1 = AddTimer({.Name = "Timer1", .Interval = 100, .Enabled = true, .OnTimer = Handler(this, &TForm2::Timer1Timer)});
+    Timer2 = AddTimer({.Name = "Timer2", .Interval = 50, .Enabled = true, .OnTimer = Handler(this, &TForm2::Timer2Timer)});
+    Timer3 = AddTimer({.Name = "Timer3", .Interval = 500, .Enabled = true, .OnTimer = Handler(this, &TForm2::Timer3Timer)});
+
+    OnCreate = Handler(this, &TForm2::FormCreate);
+    OnActivate = Handler(this, &TForm2::FormActivate);
+}
+
+// The graphic controls, in painting order: the matrix display lies under
+// the background picture, the discs and the clock above it.
+void TForm2::BuildBoard()
+{
+    const TFont grey{.Color = clInactiveCaptionText};
+    Label2 = Add<TLabel>({.Name = "Label2", .Box = {8, 16, 42, 13}, .Caption = "matrice", .Font = GreyBold});
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 7; ++j) {
+            const int k = 7 * (i - 1) + j;
+            lab[k] = Add<TLabel>({.Name = "lab" + std::to_string(k),
+                                  .Box = {8 + 24 * (j - 1), 40 + 16 * (i - 1), 14, 13},
+                                  .Caption = "lab",
+                                  .Font = grey});
+        }
+    Image1 = Add<TImage>({.Name = "Image1", .Box = {0, 0, 745, 489}, .Placeholder = clBlack});
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 7; ++c) {
+            const int n = 7 * (r - 1) + c;
+            S[n] = Add<TShape>({.Name = "S" + std::to_string(n), .Box = {200 + 40 * (c - 1), 312 - 40 * (r - 1), 41, 41}});
+        }
+    tps = Add<TLabel>({.Name = "tps",
+                       .Box = {56, 64, 79, 24},
+                       .Caption = "00:00:00",
+                       .Font = TFont{.Height = 19, .Bold = true, .Color = clYellow}});
+}
+
+// The windowed controls and what lies inside them, in creation order.
+void TForm2::BuildPanels()
+{
+    Panel1 = Add<TPanel>({.Name = "Panel1", .Box = {528, 0, 153, 65}, .Color = clBlack, .TabOrder = 0});
+    Label1 = Add<TLabel>({.Name = "Label1", .Parent = Panel1, .Box = {24, 24, 57, 13}, .Caption = "Joueur en", .Font = GreyBold});
+    S43 = Add<TShape>({.Name = "S43", .Parent = Panel1, .Box = {88, 16, 41, 33}, .Brush = clRed});
+    const TNotifyEvent columnClicks[8] = {
+        nullptr,
+        Handler(this, &TForm2::B1Click), Handler(this, &TForm2::B2Click), Handler(this, &TForm2::B3Click),
+        Handler(this, &TForm2::B4Click), Handler(this, &TForm2::B5Click), Handler(this, &TForm2::B6Click),
+        Handler(this, &TForm2::B7Click)};
+    for (int c = 1; c <= 7; ++c)
+        B[c] = Add<TBitBtn>({.Name = "B" + std::to_string(c),
+                             .Box = {208 + 40 * (c - 1), 24, 25, 65},
+                             .TabOrder = c,
+                             .OnClick = columnClicks[c]});
+    Button1 = Add<TButton>({.Name = "Button1",
+                            .Box = {552, 400, 113, 33},
+                            .Caption = "&Quitter",
+                            .Font = TFont{.Color = clYellow},
+                            .TabOrder = 8,
+                            .OnClick = Handler(this, &TForm2::Button1Click)});
+    GroupBox1 = Add<TGroupBox>(
+        {.Name = "GroupBox1", .Box = {528, 120, 153, 177}, .Caption = " Scores ", .Font = GreyBold, .Color = clBlack, .TabOrder = 9});
+    L2 = Add<TLabel>({.Name = "L2", .Parent = GroupBox1, .Box = {24, 40, 93, 13}, .Caption = "Joueur en rouge"});
+    L4 = Add<TLabel>({.Name = "L4", .Parent = GroupBox1, .Box = {24, 112, 92, 13}, .Caption = "Joueur en jaune"});
+    Panel2 = Add<TPanel>({.Name = "Panel2",
+                          .Parent = GroupBox1,
+                          .Box = {16, 56, 113, 33},
+                          .Caption = "210",
+                          .Font = TFont{.Bold = true, .Color = clRed},
+                          .Color = clYellow,
+                          .TabOrder = 0});
+    Panel3 = Add<TPanel>({.Name = "Panel3",
+                          .Parent = GroupBox1,
+                          .Box = {16, 128, 113, 33},
+                          .Caption = "210",
+                          .Font = TFont{.Bold = true, .Color = clYellow},
+                          .Color = clRed,
+                          .TabOrder = 1});
+    Button2 = Add<TButton>({.Name = "Button2",
+                            .Box = {48, 400, 113, 33},
+                            .Caption = "&Contact",
+                            .TabOrder = 10,
+                            .OnClick = Handler(this, &TForm2::Button2Click)});
+    Button3 = Add<TButton>({.Name = "Button3",
+                            .Box = {296, 400, 113, 33},
+                            .Caption = "&Rejouer",
+                            .TabOrder = 11,
+                            .OnClick = Handler(this, &TForm2::Button3Click)});
+}
+
+void TForm2::CloseRequest()
+{
+    Button1Click(this);
+}
+
+void TForm2::Button1Click(TObject*)
+{
+    Form3->Show();
+    MessageBeep(MB_OK);
+}
+
+void TForm2::Button2Click(TObject*)
+{
+    MessageBeep(MB_OK);
+    Form7->Show();
+}
+
+void TForm2::B1Click(TObject*) { DropDisc(1); }
+void TForm2::B2Click(TObject*) { DropDisc(2); }
+void TForm2::B3Click(TObject*) { DropDisc(3); }
+void TForm2::B4Click(TObject*) { DropDisc(4); }
+void TForm2::B5Click(TObject*) { DropDisc(5); }
+void TForm2::B6Click(TObject*) { DropDisc(6); }
+void TForm2::B7Click(TObject*) { DropDisc(7); }
+
+void TForm2::DropDisc(int c)
+{
+    TColor own;
+    TColor next;
+    TPanel* score;
+    const TColor turn = S43->BrushColor();
+    if (turn == clRed) {
+        own = clRed;
+        next = clYellow;
+        score = Panel2;
+    } else if (turn == clYellow) {
+        own = clYellow;
+        next = clRed;
+        score = Panel3;
+    } else {
+        return;
+    }
+    if (S[35 + c]->BrushColor() == clWhite) {
+        S43->SetBrushColor(next);
+        score->SetCaption(IntToStr(StrToInt(score->Caption()) - 10));
+    }
+    for (int n = c; n <= 42; n += 7)
+        if (S[n]->BrushColor() == clWhite) {
+            S[n]->SetBrushColor(own);
+            return;
+        }
+    Form4->Show();
+}
+
+void TForm2::ResetBoard()
+{
+    Panel2->SetCaption("210");
+    Panel3->SetCaption("210");
+    StartTime = TimeCutToSecond();
+    for (int n = 1; n <= 42; ++n)
+        S[n]->SetBrushColor(clWhite);
+}
+
+void TForm2::FormCreate(TObject*)
+{
+    MarqueeText = InitialMarqueeText();
+    ResetBoard();
+    Timer2->SetEnabled(true);
+}
+
+void TForm2::Button3Click(TObject*)
+{
+    ResetBoard();
+    Timer2->SetEnabled(true);
+}
+
+void TForm2::FormActivate(TObject*)
+{
+    StartTime = TimeCutToSecond();
+}
+
+void TForm2::Timer1Timer(TObject*)
+{
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 7; ++j) {
+            const TColor colour = S[7 * (6 - i) + j]->BrushColor();
+            BoardMatrix[i][j] = colour == clRed ? 1 : colour == clYellow ? 2 : 0;
+        }
+    for (int k = 1; k <= 42; ++k)
+        lab[k]->SetCaption(IntToStr(BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]));
+}
+
+// The time elapsed since the start, taken round the clock so that a game
+// running past midnight still counts up.
+void TForm2::ClockStep()
+{
+    tps->SetCaption(TimeToStr(Time() - StartTime));
+}
+
+std::string InitialMarqueeText()
+{
+    return std::string("Quarvel") + " >> Programmé par " + credits::AuthorName + " [" + credits::AuthorHandle +
+           "] <<  candidat dans " + credits::ContestName + std::string(15, ' ') + "--" + std::string(11, ' ');
+}
+
+void RotateLeftOneCharacter(std::string& text)
+{
+    if (text.empty())
+        return;
+    // The first character is its lead byte and the continuation bytes
+    // (10xxxxxx) after it: "é" moves as its two bytes together.
+    std::size_t length = 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    std::rotate(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), text.end());
+}
+
+void TForm2::Timer3Timer(TObject*)
+{
+    RotateLeftOneCharacter(MarqueeText);
+    SetCaption(MarqueeText);
+}
+
+namespace {
+enum TDirection { DownRight = +1, DownLeft = -1 };
+
+// A diagonal of the board with room for four cells: its top cell, its
+// direction and its number of cells. Its windows are tried from the top down.
+struct TDiagonalLine {
+    int Row;
+    int Column;
+    TDirection Direction;
+    int Cells;
+};
+
+constexpr TDiagonalLine DiagonalLines[12] = {
+    {3, 1, DownRight, 4},  // (3,1)-(6,4)           S22 S16 S10 S4
+    {1, 4, DownRight, 4},  // (1,4)-(4,7)           S39 S33 S27 S21
+    {2, 1, DownRight, 5},  // (2,1)-(6,5)           S29 S23 S17 S11 S5
+    {1, 3, DownRight, 5},  // (1,3)-(5,7)           S38 S32 S26 S20 S14
+    {1, 1, DownRight, 6},  // (1,1)-(6,6)           S36 S30 S24 S18 S12 S6
+    {1, 2, DownRight, 6},  // (1,2)-(6,7)           S37 S31 S25 S19 S13 S7
+    {1, 4, DownLeft, 4},   // (1,4)-(4,1)           S39 S31 S23 S15
+    {3, 7, DownLeft, 4},   // (3,7)-(6,4)           S28 S20 S12 S4
+    {1, 5, DownLeft, 5},   // (1,5)-(5,1)           S40 S32 S24 S16 S8
+    {2, 7, DownLeft, 5},   // (2,7)-(6,3)           S35 S27 S19 S11 S3
+    {1, 6, DownLeft, 6},   // (1,6)-(6,1)           S41 S33 S25 S17 S9 S1
+    {1, 7, DownLeft, 6},   // (1,7)-(6,2)           S42 S34 S26 S18 S10 S2
+};
+
+// The winner's code when the four cells from (i, j) on, one (di, dj) step
+// apart, hold a four; otherwise 0.
+int FourAt(int i, int j, int di, int dj)
+{
+    const std::int32_t code = BoardMatrix[i][j];
+    if (code != 0 && BoardMatrix[i + di][j + dj] == code && BoardMatrix[i + 2 * di][j + 2 * dj] == code &&
+        BoardMatrix[i + 3 * di][j + 3 * dj] == code)
+        return code;
+    return 0;
+}
+
+int FourOnLine(const TDiagonalLine& line)
+{
+    for (int w = 0; w + 4 <= line.Cells; ++w)
+        if (const int code = FourAt(line.Row + w, line.Column + line.Direction * w, 1, line.Direction))
+            return code;
+    return 0;
+}
+}  // namespace
+
+void TForm2::Timer2Timer(TObject*)
+{
+    ClockStep();
+    DrawCheck();
+    for (const TDiagonalLine& line : DiagonalLines)
+        if (const int code = FourOnLine(line))
+            WinAction(code);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 7; ++j)
+            if (const int code = FourAt(i, j, 1, 0))
+                WinAction(code);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 4; ++j)
+            if (const int code = FourAt(i, j, 0, 1))
+                WinAction(code);
+}
+
+// Only the top row is read: discs settle from the bottom, so a full top row
+// is a full board.
+void TForm2::DrawCheck()
+{
+    BoardFull = 1;
+    for (int j = 1; j <= 7; ++j)
+        if (BoardMatrix[1][j] == 0) {
+            BoardFull = 0;
+            break;
+        }
+    if (BoardFull == 1)
+        Form6->Show();
+}
+
+void TForm2::WinAction(int code)
+{
+    Form5->Show();
+    Form5->S->SetBrushColor(code == 1 ? clRed : clYellow);
+    Timer2->SetEnabled(false);
+}

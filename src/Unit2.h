@@ -1,0 +1,85 @@
+// The board window. The game lives in its controls: the fill colours of the
+// discs S[1]..S[42] are the cells, the fill colour of S43 is the player in
+// turn, and the captions of Panel2 and Panel3 are the two scores.
+#pragma once
+
+#include "Application.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TForm2 : public TForm {
+public:
+    TForm2();
+
+    TLabel* Label2;
+    std::array<TLabel*, 43> lab{};  // lab[1]..lab[42]
+    TImage* Image1;
+    std::array<TShape*, 43> S{};    // S[1]..S[42]: column c, row r from the bottom is S[7 * (r - 1) + c]
+    TLabel* tps;
+    TPanel* Panel1;
+    TLabel* Label1;
+    TShape* S43;
+    std::array<TBitBtn*, 8> B{};    // B[1]..B[7], one per column
+    TButton* Button1;
+    TGroupBox* GroupBox1;
+    TLabel* L2;
+    TLabel* L4;
+    TPanel* Panel2;
+    TPanel* Panel3;
+    TButton* Button2;
+    TButton* Button3;
+    TTimer* Timer1;
+    TTimer* Timer2;
+    TTimer* Timer3;
+
+    void Button1Click(TObject* Sender);
+    void B1Click(TObject* Sender);
+    void B2Click(TObject* Sender);
+    void B3Click(TObject* Sender);
+    void B4Click(TObject* Sender);
+    void B5Click(TObject* Sender);
+    void B6Click(TObject* Sender);
+    void B7Click(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void Timer2Timer(TObject* Sender);
+    void Timer3Timer(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void FormActivate(TObject* Sender);
+
+    // A move in column c (1 to 7) by the player in turn.
+    void DropDisc(int c);
+    // A new game: scores, clock start, white discs. The turn stays.
+    void ResetBoard();
+
+    // Closing the board from its frame asks, as "&Quitter" does.
+    void CloseRequest() override;
+
+private:
+    void BuildBoard();
+    void BuildPanels();
+    void ClockStep();
+    void DrawCheck();
+    void WinAction(int code);
+};
+
+extern TForm2* Form2;
+
+// The discs as cell codes (0 empty, 1 red, 2 yellow), BoardMatrix[i][j] for
+// row i = 1 (top) to 6 and column j = 1 to 7; refreshed by Timer1, read by
+// the judge.
+extern std::int32_t BoardMatrix[7][8];
+// The game clock's start: the time of day, cut to the whole second.
+extern TTime StartTime;
+// The board window's scrolling caption text, turned one character a tick.
+extern std::string MarqueeText;
+// Set by the draw check: 1 when the top row was found full.
+extern std::uint8_t BoardFull;
+
+// The credit line the caption scrolls, as the program starts with it.
+std::string InitialMarqueeText();
+// Moves the first character (a whole UTF-8 sequence) to the end.
+void RotateLeftOneCharacter(std::string& text);

@@ -1,0 +1,24 @@
+// The draw window: a yellow disc, "=", a red disc.
+#pragma once
+
+#include "Application.h"
+
+class TForm6 : public TForm {
+public:
+    TForm6();
+
+    TShape* Shape1;
+    TShape* Shape2;
+    TLabel* Label1;
+    TButton* Button1;
+    TButton* Button2;
+
+    void Button2Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void FormShow(TObject* Sender);
+
+    // Closing it from its frame is "&Rejouer", so that the judge runs again.
+    void CloseRequest() override;
+};
+
+extern TForm6* Form6;
