@@ -1,0 +1,29 @@
+# The Debian package, made by `cpack -G DEB` in the build directory. Its
+# library dependencies are read off the executable by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quarvel)
+set(CPACK_PACKAGE_VENDOR "Mathis Varennec")
+set(CPACK_PACKAGE_CONTACT "Mathis Varennec <varko@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://quarvel.example.org/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four-in-a-row game for two players")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Mathis Varennec <varko@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The alert sound comes from the theme; without it the game rings the X bell.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS sound-theme-freedesktop)
+# Debian's description: the summary line, then the long text with each line
+# indented by one blank.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+ Quarvel is a four-in-a-row game for two people sharing one mouse. Red and
+ yellow take turns dropping discs into a grid of seven columns and six rows;
+ the first to line up four discs across, down or diagonally wins. The board
+ shows the player in turn, both scores and the time spent on the game.
+ .
+ The interface is in French.")
+
+include(CPack)
