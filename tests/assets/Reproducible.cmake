@@ -1,0 +1,25 @@
+# cmake -DPYTHON=... -DASSETS=<assets dir> -DSCRATCH=<scratch dir> -P Reproducible.cmake
+# Runs the drawing script into SCRATCH and fails unless every file it makes
+# is byte-identical to the committed one.
+execute_process(COMMAND ${PYTHON} -c "import PIL, numpy" RESULT_VARIABLE missing ERROR_QUIET)
+if(missing)
+  message(FATAL_ERROR "${PYTHON} lacks Pillow or numpy: install python3-pil and python3-numpy")
+endif()
+file(REMOVE_RECURSE ${SCRATCH})
+execute_process(COMMAND ${PYTHON} ${ASSETS}/make_assets.py ${SCRATCH} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "make_assets.py failed")
+endif()
+set(names splash.jpg board.jpg stand.jpg wolf.jpg quarvel.ico splash.ico arrow.bmp)
+set(differ "")
+foreach(name IN LISTS names)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${ASSETS}/${name} ${SCRATCH}/${name}
+    RESULT_VARIABLE changed)
+  if(changed)
+    list(APPEND differ ${name})
+  endif()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "make_assets.py no longer makes the committed ${differ}")
+endif()
+message(STATUS "all ${names} redrawn identically")
