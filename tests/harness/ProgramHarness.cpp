@@ -1,0 +1,189 @@
+#include "ProgramHarness.h"
+
+#include "Program.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+
+#include <cctype>
+#include <cstdio>
+#include <stdexcept>
+
+ProgramHarness::ProgramHarness(Options options)
+    : app_(std::make_unique<TApplication>(backend, scheduler, scheduler))
+{
+    scheduler.SetTimeOfDay(options.timeOfDay);
+    app_->Initialize();
+    CreateForms(*app_);
+    if (options.run)
+        run();
+}
+
+ProgramHarness::~ProgramHarness()
+{
+    app_.reset();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    Form6 = nullptr;
+    Form7 = nullptr;
+}
+
+void ProgramHarness::play(std::string_view columns)
+{
+    for (const char c : columns) {
+        if (c < '1' || c > '7')
+            throw std::invalid_argument("no column " + std::string(1, c));
+        click(*Form2->B[c - '0']);
+    }
+}
+
+void ProgramHarness::setTime(std::string_view timeOfDay)
+{
+    int h = 0, m = 0, s = 0, ms = 0;
+    const std::string text(timeOfDay);
+    const int fields = std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms);
+    if (fields < 3)
+        throw std::invalid_argument("not a time of day: " + text);
+    scheduler.SetTimeOfDay(((h * 60 + m) * 60 + s) * TTime{1000} + ms);
+}
+
+static char DiscLetter(TColor colour)
+{
+    switch (colour) {
+    case clWhite:
+        return '.';
+    case clRed:
+        return 'R';
+    case clYellow:
+        return 'Y';
+    default:
+        return '?';
+    }
+}
+
+static TColor DiscColour(char letter)
+{
+    switch (letter) {
+    case '.':
+        return clWhite;
+    case 'R':
+        return clRed;
+    case 'Y':
+        return clYellow;
+    default:
+        throw std::invalid_argument("no disc " + std::string(1, letter));
+    }
+}
+
+std::vector<std::string> ProgramHarness::board() const
+{
+    std::vector<std::string> rows;
+    for (int r = 6; r >= 1; --r) {
+        std::string row;
+        for (int c = 1; c <= 7; ++c)
+            row += DiscLetter(Form2->S[7 * (r - 1) + c]->BrushColor());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void ProgramHarness::setBoard(const std::vector<std::string>& rows)
+{
+    if (rows.size() != 6)
+        throw std::invalid_argument("a board has six rows");
+    for (int r = 6; r >= 1; --r) {
+        const std::string& row = rows[static_cast<std::size_t>(6 - r)];
+        if (row.size() != 7)
+            throw std::invalid_argument("a row has seven discs: " + row);
+        for (int c = 1; c <= 7; ++c)
+            Form2->S[7 * (r - 1) + c]->SetBrushColor(DiscColour(row[static_cast<std::size_t>(c - 1)]));
+    }
+}
+
+char ProgramHarness::turn() const
+{
+    const char letter = DiscLetter(Form2->S43->BrushColor());
+    return letter == '.' ? '?' : letter;
+}
+
+std::string ProgramHarness::redScore() const
+{
+    return Form2->Panel2->Caption();
+}
+
+std::string ProgramHarness::yellowScore() const
+{
+    return Form2->Panel3->Caption();
+}
+
+std::string ProgramHarness::clock() const
+{
+    return Form2->tps->Caption();
+}
+
+std::vector<std::string> ProgramHarness::visibleForms() const
+{
+    std::vector<std::string> names;
+    for (const TForm* form : app_->Stack())
+        names.push_back(form->Name());
+    return names;
+}
+
+std::string ProgramHarness::activeForm() const
+{
+    const TForm* form = app_->ActiveForm();
+    return form ? form->Name() : std::string();
+}
+
+static TKey ParseKey(std::string_view key)
+{
+    if (key == "Enter")
+        return {.Code = TKey::Enter};
+    if (key == "Tab")
+        return {.Code = TKey::Tab};
+    if (key == "Shift+Tab")
+        return {.Code = TKey::BackTab};
+    if (key == "Escape")
+        return {.Code = TKey::Escape};
+    if (key == "Space")
+        return {.Code = TKey::Space};
+    bool alt = false;
+    if (key.starts_with("Alt+")) {
+        alt = true;
+        key.remove_prefix(4);
+    }
+    if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0])))
+        throw std::invalid_argument("no such key: " + std::string(key));
+    return {.Code = TKey::Letter, .Ch = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))), .Alt = alt};
+}
+
+void ProgramHarness::press(TForm& form, std::string_view key)
+{
+    app_->KeyDown(form, ParseKey(key));
+}
+
+bool ProgramHarness::startGame()
+{
+    press(*Form1, "J");
+    for (int step = 0; step < 1000; ++step) {
+        if (Form2->Visible() && !Form1->Visible() && app_->ActiveForm() == Form2)
+            return true;
+        advance(10);
+    }
+    return false;
+}
+
+std::vector<std::string> ProgramHarness::errors() const
+{
+    std::vector<std::string> texts;
+    for (const auto& e : backend.errors)
+        texts.push_back(e.Text);
+    return texts;
+}

@@ -1,0 +1,67 @@
+#include "RecordingBackend.h"
+
+#include "Form.h"
+
+class RecordingPeer : public IFormPeer {
+public:
+    RecordingPeer(RecordingBackend& backend, TForm& form) : backend_(backend), form_(form) {}
+
+    void ControlChanged(TControl& control) override
+    {
+        ++backend_.repaints_[&control];
+        Log(control.Name() + " changed");
+    }
+    void CaptionChanged() override
+    {
+        ++backend_.captionChanges_[&form_];
+        Log(form_.Name() + " caption");
+    }
+    void VisibleChanged() override { Log(form_.Name() + (form_.Visible() ? " shown" : " hidden")); }
+    void BringToFront() override { Log(form_.Name() + " front"); }
+    void Activate() override { Log(form_.Name() + " active"); }
+    void FocusChanged() override {}
+
+private:
+    void Log(std::string event)
+    {
+        if (backend_.logEvents)
+            backend_.events.push_back(std::move(event));
+    }
+
+    RecordingBackend& backend_;
+    TForm& form_;
+};
+
+std::unique_ptr<IFormPeer> RecordingBackend::CreatePeer(TForm& form)
+{
+    return std::make_unique<RecordingPeer>(*this, form);
+}
+
+void RecordingBackend::Beep()
+{
+    ++beeps;
+    if (logEvents)
+        events.push_back("beep");
+}
+
+int RecordingBackend::FrameWidth(const TForm& form)
+{
+    return form.ClientWidth() + 2 * BorderWidth;
+}
+
+int RecordingBackend::FrameHeight(const TForm& form)
+{
+    return form.ClientHeight() + CaptionHeight + 2 * BorderWidth;
+}
+
+int RecordingBackend::Repaints(const TControl& control) const
+{
+    const auto it = repaints_.find(&control);
+    return it == repaints_.end() ? 0 : it->second;
+}
+
+int RecordingBackend::CaptionChanges(const TForm& form) const
+{
+    const auto it = captionChanges_.find(&form);
+    return it == captionChanges_.end() ? 0 : it->second;
+}
