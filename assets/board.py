@@ -127,7 +127,7 @@ def shade(cube, index):
     _, _, _, normal = cube.face(index)
     length = math.sqrt(sum(c * c for c in normal))
     lambert = -sum(normal[k] * LIGHT[k] for k in range(3)) / length
-    return paint.q(0.62 + 0.5 * max(0.0, lambert))
+    return paint.q(0.78 + 0.4 * max(0.0, lambert))
 
 
 def paint_faces(cube, front, premultiplied, alpha):
@@ -144,10 +144,10 @@ def paint_faces(cube, front, premultiplied, alpha):
         if front:
             sheen = paint.smoothstep(0.25, 0.0, np.abs(u * 0.8 + v - 0.55)) * 0.22
             colour = colour + sheen[..., None]
-            opacity = 0.84
+            opacity = 0.86
         else:
             colour = colour * np.array([0.55, 0.8, 0.65])
-            opacity = 0.4
+            opacity = 0.3
         a = inside * opacity
         premultiplied[:] = colour * a[..., None] + premultiplied * (1 - a[..., None])
         alpha[:] = a + alpha * (1 - a)

@@ -37,17 +37,18 @@ def sky(n, seed, sun):
     top = np.array([0.08, 0.30, 0.78])
     horizon = np.array([0.98, 0.86, 0.62])
     rgb = paint.mix(top, horizon, paint.smoothstep(0.0, 0.62, t))
-    dx, dy = xs - sun[0], ys - sun[1]
-    d = np.sqrt(dx * dx + dy * dy) / n
-    halo = 1.0 / (1.0 + (d * 7.0) * (d * 7.0))
-    rgb = rgb + halo[..., None] * np.array([0.65, 0.48, 0.18])
-    disc = paint.smoothstep(0.068, 0.058, d)
-    rgb = paint.mix(rgb, np.array([1.0, 0.95, 0.75]), disc)
     clouds = paint.fbm(n, n, n / 5.0, seed, octaves=5)
     cover = paint.smoothstep(0.55, 0.75, clouds) * paint.smoothstep(0.55, 0.1, t)
     lit = paint.smoothstep(0.5, 0.8, paint.fbm(n, n, n / 8.0, seed + 7, octaves=3))
     cloud = paint.mix(np.array([0.72, 0.74, 0.80]), np.array([1.0, 0.98, 0.94]), lit)
-    return paint.mix(rgb, cloud, cover * 0.85)
+    rgb = paint.mix(rgb, cloud, cover * 0.85)
+    dx, dy = xs - sun[0], ys - sun[1]
+    d = np.sqrt(dx * dx + dy * dy) / n
+    halo = 1.0 / (1.0 + (d * 5.5) * (d * 5.5))
+    rgb = rgb + halo[..., None] * np.array([0.65, 0.48, 0.18])
+    disc = paint.smoothstep(0.085, 0.072, d)
+    rgb = paint.mix(rgb, np.array([1.0, 0.95, 0.75]), disc)
+    return rgb
 
 
 def hills(rgb, seed, r):
@@ -83,7 +84,7 @@ def characters(rgb, seed, cell):
                 continue
             coverage = glyphs.glyph(r.randrange(glyphs.COUNT), height - 2, mirrored=r.random() < 0.5)
             glyphs.stamp(layer, coverage, x, y + 1, np.array([0.1, 1.0, 0.35]) * (level - 0.2))
-    return np.clip(rgb * 0.8 + layer * 0.75, 0, 1)
+    return np.clip(rgb * 0.92 + layer * 0.7, 0, 1)
 
 
 def landscape(n, seed):

@@ -154,12 +154,12 @@ def render():
     xs, ys = paint.grid(WIDTH * S, HEIGHT * S)
     xs /= S
     ys /= S
-    base = albedo(xs, ys) * (0.45 + 0.85 * fur(WIDTH, HEIGHT, r))[..., None]
+    strands = fur(WIDTH, HEIGHT, r)
+    base = albedo(xs, ys) * (0.45 + 0.85 * strands)[..., None]
     mask, inner_ear = head_mask(xs, ys, r)
-    hair = paint.fbm(xs.shape[1], xs.shape[0], 2 * S, 9340, 2)
-    cup = paint.smoothstep(14, 34, inner_ear)
-    ear_colour = paint.mix(np.array([0.80, 0.64, 0.45]) * (0.35 + 0.8 * hair)[..., None],
-                           np.array([0.12, 0.07, 0.04]), cup * 0.8)
+    cup = paint.smoothstep(12, 34, inner_ear)
+    ear_colour = paint.mix(np.array([0.80, 0.60, 0.40]) * (0.25 + 1.0 * strands)[..., None],
+                           np.array([0.10, 0.06, 0.035]), cup * 0.75)
     base = paint.mix(base, ear_colour, paint.smoothstep(8, 14, inner_ear) * paint.smoothstep(120, 90, ys))
     light = shading(xs, ys)
     rgb = base * (light * 1.35)[..., None]
