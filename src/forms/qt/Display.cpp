@@ -1,0 +1,75 @@
+#include "Display.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string_view>
+
+namespace qtforms {
+namespace {
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Opens and closes one connection to the X server named by DISPLAY. The
+// client library is opened by name: Qt's xcb platform loads the same one,
+// and the program need not link it.
+std::optional<std::string> CheckXServer()
+{
+    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!xcb)
+        return "the X client library libxcb.so.1 is missing";
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    std::optional<std::string> problem;
+    if (!connect || !hasError || !disconnect) {
+        problem = "the X client library libxcb.so.1 is unusable";
+    } else {
+        void* connection = connect(nullptr, nullptr);
+        if (hasError(connection))
+            problem = std::string("cannot connect to the X server ") + std::getenv("DISPLAY");
+        disconnect(connection);
+    }
+    // Left open: Qt's xcb platform uses the same library a moment later.
+    return problem;
+}
+
+}  // namespace
+
+std::optional<std::string> PrepareDisplay()
+{
+    if (IsSet("QT_QPA_PLATFORM")) {
+        const std::string_view platform = std::getenv("QT_QPA_PLATFORM");
+        if (!platform.starts_with("xcb"))
+            return std::nullopt;
+        if (!IsSet("DISPLAY"))
+            return "QT_QPA_PLATFORM is xcb but DISPLAY is not set";
+        return CheckXServer();
+    }
+    const bool x11 = IsSet("DISPLAY");
+    const bool wayland = IsSet("WAYLAND_DISPLAY");
+    if (!x11 && !wayland)
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (!x11)
+        return "a Wayland session without XWayland (DISPLAY is not set)";
+    if (wayland)
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return CheckXServer();
+}
+
+void PrepareHighDpi()
+{
+    // Round would turn 1.5 into 2; PreferFloor keeps it at 1 and still
+    // rounds 1.75 and above up.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
+
+}  // namespace qtforms

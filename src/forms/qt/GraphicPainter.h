@@ -1,0 +1,54 @@
+// Draws the graphic controls of a form (labels, circles, pictures, gauges):
+// they have no window of their own, so the form, or the panel or group box
+// holding them, paints them in creation order, each over the ones before.
+#pragma once
+
+#include "Controls.h"
+
+#include <QPixmap>
+#include <QRect>
+
+#include <unordered_map>
+
+class QPainter;
+
+namespace qtforms {
+
+class GraphicPainter {
+public:
+    explicit GraphicPainter(const TForm& form) : form_(form) {}
+    GraphicPainter(const GraphicPainter&) = delete;
+    GraphicPainter& operator=(const GraphicPainter&) = delete;
+
+    // Paints the showing graphic controls that lie directly on `parent`
+    // (nullptr: the form), in the parent's client coordinates. The caller
+    // has filled the background and clipped to the dirty area `dirty`.
+    void Paint(QPainter& painter, const TWinControl* parent, const QRect& dirty);
+
+    // What must be drawn again, in the parent's coordinates, after the
+    // control changed: where it draws now and where it drew last.
+    QRect DirtyRect(const TControl& control);
+
+    // A later opaque picture on the same parent hides the control entirely,
+    // so none of its changes can be seen.
+    bool Covered(const TControl& control) const;
+
+private:
+    QRect Extent(const TControl& control) const;
+    void PaintControl(QPainter& painter, const TControl& control);
+    void PaintLabel(QPainter& painter, const TLabel& label);
+    void PaintShape(QPainter& painter, const TShape& shape) const;
+    void PaintImage(QPainter& painter, const TImage& image);
+    void PaintGauge(QPainter& painter, const TGauge& gauge) const;
+    QColor ParentColor(const TControl& control) const;
+
+    const TForm& form_;
+    // Pictures scaled to their boxes once, at their first painting.
+    std::unordered_map<const TControl*, QPixmap> pictures_;
+    // Where each label drew last, so a shorter caption erases a longer one.
+    std::unordered_map<const TControl*, QRect> drawn_;
+};
+
+QRect ToQRect(const TRect& rect);
+
+}  // namespace qtforms

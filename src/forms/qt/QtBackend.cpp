@@ -1,0 +1,259 @@
+#include "QtBackend.h"
+
+#include "Application.h"
+#include "Fonts.h"
+#include "FormWindow.h"
+#include "Keyboard.h"
+#include "Palette.h"
+
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTime>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <map>
+
+namespace qtforms {
+
+// Real timers: one object, one Qt timer each, so a tick costs a map look-up.
+// Qt delivers one tick however late it is, so ticks never pile up.
+class TimerHost : public QObject {
+public:
+    IScheduler::TimerId Start(int intervalMs, std::function<void()> tick)
+    {
+        const int id = startTimer(intervalMs, intervalMs < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
+        if (id > 0)
+            ticks_.emplace(id, std::move(tick));
+        return id > 0 ? static_cast<IScheduler::TimerId>(id) : 0;
+    }
+    void Stop(IScheduler::TimerId id)
+    {
+        if (ticks_.erase(static_cast<int>(id)) > 0)
+            killTimer(static_cast<int>(id));
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        const auto found = ticks_.find(event->timerId());
+        if (found == ticks_.end())
+            return;
+        // The handler may stop or restart its own timer.
+        const std::function<void()> tick = found->second;
+        tick();
+    }
+
+private:
+    std::map<int, std::function<void()>> ticks_;
+};
+
+namespace {
+
+// A Qt tool window's frame under the usual window managers, until a framed
+// window tells the real one.
+constexpr QSize kFrameGuess(2, 21);
+
+QIcon IconFromIco(std::span<const std::uint8_t> ico)
+{
+    const QImage image = QImage::fromData(ico.data(), static_cast<int>(ico.size()), "ICO");
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+void RingBell()
+{
+    QApplication::beep();
+}
+
+}  // namespace
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        if (Application)
+            Application->ShowException(e.what());
+    } catch (...) {
+        if (Application)
+            Application->ShowException("Erreur inattendue");
+    }
+    return false;
+}
+
+QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make_unique<KeyRouter>())
+{
+    LoadEmbeddedFonts();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setPalette(ClassicPalette());
+    QApplication::setFont(DefaultUiFont());
+    QApplication::setQuitOnLastWindowClosed(false);
+    qApp->installEventFilter(keys_.get());
+    settle_ = new QTimer(timers_.get());
+    settle_->setSingleShot(true);
+    QObject::connect(settle_, &QTimer::timeout, timers_.get(), [this] { SettleActivation(); });
+}
+
+QtBackend::~QtBackend()
+{
+    if (qApp)
+        qApp->removeEventFilter(keys_.get());
+    errors_.clear();
+    if (errorBox_) {
+        QObject::disconnect(errorBox_, nullptr, timers_.get(), nullptr);
+        delete errorBox_;
+    }
+}
+
+void QtBackend::SetApplicationIcon(std::span<const std::uint8_t> ico)
+{
+    applicationIcon_ = IconFromIco(ico);
+    QApplication::setWindowIcon(applicationIcon_);
+}
+
+QIcon QtBackend::IconFor(const TForm& form) const
+{
+    return form.Icon().empty() ? applicationIcon_ : IconFromIco(form.Icon());
+}
+
+std::unique_ptr<IFormPeer> QtBackend::CreatePeer(TForm& form)
+{
+    return std::make_unique<FormWindow>(form, *this);
+}
+
+TRect QtBackend::Desktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return TRect{0, 0, 0, 0};
+    const QRect area = screen->availableGeometry();
+    return TRect{area.x(), area.y(), area.width(), area.height()};
+}
+
+int QtBackend::FrameWidth(const TForm& form)
+{
+    return form.ClientWidth() + (frameKnown_ ? frameExtra_ : kFrameGuess).width();
+}
+
+int QtBackend::FrameHeight(const TForm& form)
+{
+    return form.ClientHeight() + (frameKnown_ ? frameExtra_ : kFrameGuess).height();
+}
+
+void QtBackend::NoteFrame(QSize extra)
+{
+    if (extra.width() < 0 || extra.height() < 0)
+        return;
+    frameExtra_ = extra;
+    frameKnown_ = true;
+}
+
+void QtBackend::Beep()
+{
+    RingBell();
+}
+
+void QtBackend::RunLoop()
+{
+    QApplication::exec();
+}
+
+void QtBackend::Quit()
+{
+    QCoreApplication::exit(0);
+}
+
+IScheduler::TimerId QtBackend::StartTimer(int intervalMs, int /*order*/, std::function<void()> tick)
+{
+    return timers_->Start(intervalMs, std::move(tick));
+}
+
+void QtBackend::StopTimer(TimerId id)
+{
+    timers_->Stop(id);
+}
+
+TTime QtBackend::Now()
+{
+    return QTime::currentTime().msecsSinceStartOfDay();
+}
+
+void QtBackend::NoteOwnChange()
+{
+    sinceOwnChange_.start();
+}
+
+void QtBackend::HandOverFocus()
+{
+    handOver_ = true;
+    QTimer::singleShot(0, timers_.get(), [this] { handOver_ = false; });
+}
+
+bool QtBackend::MayActivate() const
+{
+    return handOver_ || QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void QtBackend::PlatformActivated(FormWindow& window)
+{
+    if (Application && &window.Form() != Application->ActiveForm())
+        settle_->start(settleDelay_);
+}
+
+void QtBackend::SettleActivation()
+{
+    auto* window = dynamic_cast<FormWindow*>(QApplication::activeWindow());
+    if (!window || !Application)
+        return;
+    TForm& form = window->Form();
+    TForm* active = Application->ActiveForm();
+    if (&form == active || !form.Visible())
+        return;
+    if (sinceOwnChange_.isValid() && sinceOwnChange_.elapsed() < 2 * settleDelay_) {
+        // The window system has not followed the program's own change.
+        if (active && active->Peer())
+            active->Peer()->Activate();
+        return;
+    }
+    Application->UserActivate(form);
+}
+
+void QtBackend::ShowError(const std::string& title, const std::string& text)
+{
+    const std::pair<QString, QString> error{FromUtf8(title), FromUtf8(text)};
+    // A handler failing on every tick of a timer would otherwise stack boxes
+    // without end: an error already waiting or on screen is not queued again.
+    const bool onScreen = errorBox_ && errorBox_->text() == error.second;
+    if (onScreen || (!errors_.empty() && errors_.back() == error))
+        return;
+    errors_.push_back(error);
+    if (errorBox_ || errorQueued_)
+        return;
+    // Shown once the current handler has returned, never inside it.
+    errorQueued_ = true;
+    QTimer::singleShot(0, timers_.get(), [this] {
+        errorQueued_ = false;
+        ShowNextError();
+    });
+}
+
+void QtBackend::ShowNextError()
+{
+    if (errorBox_ || errors_.empty())
+        return;
+    const auto [title, text] = errors_.front();
+    errors_.pop_front();
+    errorBox_ = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    errorBox_->setAttribute(Qt::WA_DeleteOnClose);
+    errorBox_->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(errorBox_, &QObject::destroyed, timers_.get(), [this] {
+        errorBox_ = nullptr;
+        ShowNextError();
+    });
+    errorBox_->show();
+}
+
+}  // namespace qtforms

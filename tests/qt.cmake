@@ -1,0 +1,39 @@
+# Drawing and input on the Qt backend, under Qt's offscreen platform: the
+# program's real windows, grabbed to images and driven by real key and mouse
+# events, in virtual time.
+if(NOT TARGET forms_qt)
+  return()
+endif()
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_library(quarvel_qt_testing STATIC qt/Offscreen.cpp)
+target_include_directories(quarvel_qt_testing PUBLIC qt)
+target_link_libraries(quarvel_qt_testing PUBLIC Qt6::Core)
+
+add_executable(qt_backend_test
+  qt/QtTestMain.cpp
+  qt/BackendTest.cpp
+)
+target_link_libraries(qt_backend_test PRIVATE forms_qt quarvel_assets quarvel_qt_testing Qt6::Test GTest::gtest)
+gtest_discover_tests(qt_backend_test
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qt
+  DISCOVERY_MODE PRE_TEST)
+
+if(TARGET quarvel_units)
+  add_library(quarvel_qt_program STATIC qt/QtProgram.cpp)
+  target_link_libraries(quarvel_qt_program PUBLIC forms_qt quarvel_units quarvel_qt_testing Qt6::Test)
+
+  add_executable(qt_program_test
+    qt/QtTestMain.cpp
+    qt/DrawingTest.cpp
+    qt/KeyboardTest.cpp
+  )
+  target_link_libraries(qt_program_test PRIVATE quarvel_qt_program GTest::gtest)
+  gtest_discover_tests(qt_program_test
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qt
+    DISCOVERY_MODE PRE_TEST)
+
+  # tools/render-windows.sh: every window to PNG.
+  add_executable(render_windows qt/RenderWindows.cpp)
+  target_link_libraries(render_windows PRIVATE quarvel_qt_program)
+endif()

@@ -1,0 +1,106 @@
+// The program's windows as drawn: pixels where the layouts fix them.
+#include "QtProgram.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit5.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QRgb At(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) | 0xFF000000;
+}
+
+// The centre of disc Sn, in the board window's client area.
+QPoint DiscCentre(int n)
+{
+    const int c = (n - 1) % 7 + 1;
+    const int r = (n - 1) / 7 + 1;
+    return QPoint(200 + 40 * (c - 1) + 20, 312 - 40 * (r - 1) + 20);
+}
+
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+constexpr QRgb kFace = qRgb(0xD4, 0xD0, 0xC8);
+
+class DrawingTest : public ::testing::Test {
+protected:
+    QtProgram program;
+};
+
+TEST_F(DrawingTest, DiscsTurnAndScoresAfterMoves)
+{
+    ASSERT_TRUE(program.startGame());
+    program.play("4435");
+    const QImage board = QtProgram::grab(*Form2);
+    struct Disc {
+        int n;
+        QRgb color;
+    };
+    for (const Disc d : {Disc{4, kRed}, Disc{11, kYellow}, Disc{3, kRed}, Disc{5, kYellow}, Disc{1, kWhite},
+                         Disc{18, kWhite}, Disc{42, kWhite}})
+        EXPECT_EQ(ColorName(At(board, DiscCentre(d.n).x(), DiscCentre(d.n).y())), ColorName(d.color)) << "S" << d.n;
+    // S43 in Panel1: box 88,16 41 x 33 in a panel at 528,0.
+    EXPECT_EQ(ColorName(At(board, 528 + 88 + 20, 16 + 16)), ColorName(kRed)) << "red moves next";
+    program.play("1");
+    EXPECT_EQ(ColorName(At(QtProgram::grab(*Form2), 528 + 88 + 20, 16 + 16)), ColorName(kYellow));
+    // Panel2 and Panel3 in GroupBox1 at 528,120, away from their captions.
+    EXPECT_EQ(ColorName(At(board, 528 + 16 + 4, 120 + 56 + 4)), ColorName(kYellow));
+    EXPECT_EQ(ColorName(At(board, 528 + 16 + 4, 120 + 128 + 4)), ColorName(kRed));
+    // The face of a column button beside its arrow.
+    EXPECT_EQ(ColorName(At(board, 208 + 3, 24 + 4)), ColorName(kFace));
+}
+
+TEST_F(DrawingTest, MatrixLabelsNeverShowThroughThePicture)
+{
+    ASSERT_TRUE(program.startGame());
+    const QRect matrix(0, 0, 190, 150);
+    const QImage before = QtProgram::grab(*Form2).copy(matrix);
+    program.play("1234567");
+    program.advance(300);
+    for (int k = 1; k <= 42; ++k)
+        Form2->lab[static_cast<std::size_t>(k)]->SetCaption("88");
+    QtProgram::settle();
+    EXPECT_EQ(QtProgram::grab(*Form2).copy(matrix), before);
+}
+
+TEST_F(DrawingTest, GaugeHalfWayThroughTheLoading)
+{
+    QtProgram::key(*Form1, Qt::Key_J);
+    while (Form1->Gauge1->Progress() < 50)
+        program.advance(10);
+    const QImage splash = QtProgram::grab(*Form1);
+    // Gauge1: 80,128 393 x 25; the bar fills half of its 391 inner pixels.
+    const QRect inner(81, 129, 391, 23);
+    int magenta = 0;
+    int black = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QRgb p = At(splash, x, y);
+            if (x < inner.left() + 195) {
+                ASSERT_TRUE(p == qRgb(0, 255, 0) || p == qRgb(255, 0, 255)) << x << "," << y;
+                magenta += p == qRgb(255, 0, 255);
+            } else {
+                ASSERT_TRUE(p == kWhite || p == qRgb(0, 0, 0)) << x << "," << y;
+                black += p == qRgb(0, 0, 0);
+            }
+        }
+    EXPECT_GT(magenta, 0) << "text over the bar is magenta";
+    EXPECT_GT(black, 0) << "text over the background is black";
+}
+
+TEST_F(DrawingTest, WinnerDiscInTheWinnersColour)
+{
+    ASSERT_TRUE(program.startGame());
+    program.play("1212121");
+    program.advance(200);
+    ASSERT_TRUE(Form5->Visible());
+    const QImage winner = QtProgram::grab(*Form5);
+    EXPECT_EQ(ColorName(At(winner, 160 + 16, 64 + 16)), ColorName(kRed));
+    EXPECT_EQ(ColorName(At(winner, 5, 5)), ColorName(kFace));
+}
+
+}  // namespace
