@@ -37,6 +37,8 @@ do
 done
 outside=$(grep -v -e '^\./$' -e '^\./usr/' <<<"$contents" || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
+copies=$(grep -c '/quarvel$' <<<"$contents" || true)
+[ "$copies" -eq 1 ] || fail "$copies copies of the executable: $(grep '/quarvel$' <<<"$contents")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quarvel ] || fail "package name $(field Package)"
@@ -44,8 +46,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Maintainer)" == *@example.org\> ]] || fail "maintainer $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libcanberra0 libc6 libstdc++6; do
-    grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
+    grep -qxF "$library" <<<"$names" || fail "Depends lacks $library: $depends"
 done
 
 # The installed metadata, desktop file and icons checked together, as
