@@ -16,14 +16,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Mathis Varennec <varko@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The alert sound comes from the theme; without it the game rings the X bell.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS sound-theme-freedesktop)
-# Debian's description: the summary line, then the long text with each line
-# indented by one blank.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Quarvel is a four-in-a-row game for two people sharing one mouse. Red and
- yellow take turns dropping discs into a grid of seven columns and six rows;
- the first to line up four discs across, down or diagonally wins. The board
- shows the player in turn, both scores and the time spent on the game.
- .
- The interface is in French.")
+# The long description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Quarvel is a four-in-a-row game for two people sharing one mouse. Red and
+yellow take turns dropping discs into a grid of seven columns and six rows;
+the first to line up four discs across, down or diagonally wins. The board
+shows the player in turn, both scores and the time spent on the game.
+
+The interface is in French.")
 
 include(CPack)
