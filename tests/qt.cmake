@@ -33,6 +33,10 @@ if(TARGET quarvel_units)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qt
     DISCOVERY_MODE PRE_TEST)
 
+  add_test(NAME qt_scaled_screen COMMAND qt_program_test --gtest_filter=ScaledScreen.*)
+  set_tests_properties(qt_scaled_screen PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS qt)
+
   # tools/render-windows.sh: every window to PNG.
   add_executable(render_windows qt/RenderWindows.cpp)
   target_link_libraries(render_windows PRIVATE quarvel_qt_program)

@@ -2,6 +2,7 @@
 #include "QtProgram.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "Unit5.h"
 
 #include <gtest/gtest.h>
@@ -104,3 +105,32 @@ TEST_F(DrawingTest, WinnerDiscInTheWinnersColour)
 }
 
 }  // namespace
+
+// On a 2x screen every window doubles, text included: the glyphs grow with
+// their spacing. Run with QT_SCALE_FACTOR=2; skipped on a 1x screen.
+TEST(ScaledScreen, TextDoublesWithTheWindow)
+{
+    if (qGuiApp->devicePixelRatio() < 2.0)
+        GTEST_SKIP() << "needs a 2x screen";
+    QtProgram program;
+    program.app().Dispatch([] { Form3->Show(); });
+    QtProgram::settle();
+    const QImage image = QtProgram::grab(*Form3);
+    ASSERT_EQ(image.size(), QSize(2 * 278, 2 * 98));
+    // "Voulez vous vraiment quitter ?": 142 x 13 at 64,24.
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 2 * 20; y < 2 * 40; ++y)
+        for (int x = 2 * 56; x < 2 * 220; ++x)
+            if (qGray(image.pixel(x, y)) < 64) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GE(bottom - top + 1, 2 * 9) << "glyphs as tall as twice a capital's height";
+    EXPECT_GE(right - left + 1, 2 * 130);
+    EXPECT_LE(right - left + 1, 2 * 156);
+}

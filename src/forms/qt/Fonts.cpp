@@ -3,6 +3,7 @@
 #include "EmbeddedFonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtEndian>
@@ -110,6 +111,13 @@ DrawFont ToDrawFont(const TFont& font)
         qfont = QFont(kUiFamily);
         qfont.setPixelSize(font.Height <= 12 ? 13 : font.Height <= 14 ? 16 : 20);
     } else {
+        qfont = QFont(kOutlineFamily);
+        qfont.setPixelSize(font.Height);
+    }
+    // A bitmap face has no glyphs for a scaled screen: Qt would draw the
+    // 1x glyphs at 2x spacing. There the outline stand-in takes its place,
+    // at the design's character height, as crisp as the screen allows.
+    if (qfont.family() == kUiFamily && qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
         qfont = QFont(kOutlineFamily);
         qfont.setPixelSize(font.Height);
     }
