@@ -14,11 +14,13 @@ int StrToInt(const std::string& text)
 {
     const char* first = text.data();
     const char* last = first + text.size();
-    if (first != last && *first == '+')
+    const bool plus = first != last && *first == '+';
+    if (plus)
         ++first;
     int value = 0;
     auto [end, error] = std::from_chars(first, last, value);
-    if (first == last || error != std::errc() || end != last)
+    // One sign at most: "+-1" is no number.
+    if (first == last || (plus && *first == '-') || error != std::errc() || end != last)
         throw EConvertError("'" + text + "' n'est pas une valeur entière correcte");
     return value;
 }
