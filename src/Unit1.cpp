@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Assets.h"
 #include "Credits.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -14,11 +15,15 @@ const TFont SmallGrey{.Color = clInactiveCaptionText};
 }
 
 TForm1::TForm1()
-    : TForm({.Name = "Form1", .Caption = "Bienvenue à Quarvel", .ClientWidth = 561, .ClientHeight = 265})
+    : TForm({.Name = "Form1",
+             .Caption = "Bienvenue à Quarvel",
+             .ClientWidth = 561,
+             .ClientHeight = 265,
+             .Icon = assets::SplashIco()})
 {
     LoadStep = 0;
 
-    Image1 = Add<TImage>({.Name = "Image1", .Box = {0, 0, 561, 265}, .Placeholder = clBlack});
+    Image1 = Add<TImage>({.Name = "Image1", .Box = {0, 0, 561, 265}, .Jpeg = assets::SplashJpg()});
     Label1 = Add<TLabel>({.Name = "Label1",
                           .Box = {200, 16, 0, 0},
                           .Caption = "Quarvel",

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "Assets.h"
 #include "Credits.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -62,7 +63,7 @@ void TForm2::BuildBoard()
                                   .Caption = "lab",
                                   .Font = grey});
         }
-    Image1 = Add<TImage>({.Name = "Image1", .Box = {0, 0, 745, 489}, .Placeholder = clBlack});
+    Image1 = Add<TImage>({.Name = "Image1", .Box = {0, 0, 745, 489}, .Jpeg = assets::BoardJpg()});
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c) {
             const int n = 7 * (r - 1) + c;
@@ -88,6 +89,7 @@ void TForm2::BuildPanels()
     for (int c = 1; c <= 7; ++c)
         B[c] = Add<TBitBtn>({.Name = "B" + std::to_string(c),
                              .Box = {208 + 40 * (c - 1), 24, 25, 65},
+                             .Glyph = assets::ArrowBmp(),
                              .TabOrder = c,
                              .OnClick = columnClicks[c]});
     Button1 = Add<TButton>({.Name = "Button1",

@@ -10,7 +10,4 @@ add_library(quarvel_units STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/Unit7.cpp
 )
 target_include_directories(quarvel_units PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quarvel_units PUBLIC forms)
-if(TARGET quarvel_assets)
-  target_link_libraries(quarvel_units PRIVATE quarvel_assets)
-endif()
+target_link_libraries(quarvel_units PUBLIC forms PRIVATE quarvel_assets)
