@@ -10,6 +10,8 @@ public:
     {
         ++backend_.repaints_[&control];
         Log(control.Name() + " changed");
+        if (backend_.onRepaint)
+            backend_.onRepaint(control);
     }
     void CaptionChanged() override
     {

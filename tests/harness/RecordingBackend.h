@@ -4,6 +4,7 @@
 
 #include "Services.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     // "Form2 active", "beep".
     bool logEvents = false;
     std::vector<std::string> events;
+    // Called at every repaint of a control, when set: lets a test look at
+    // the program's state at that moment.
+    std::function<void(const TControl&)> onRepaint;
 
 private:
     friend class RecordingPeer;

@@ -1,0 +1,111 @@
+// Timers on the manual scheduler: order, enabling, and the refusal of the
+// window system to start one.
+#include "LayerTest.h"
+
+#include <memory>
+
+class TimerTest : public LayerTest {
+protected:
+    TTimer* Add(const std::string& name, int interval, bool enabled = true)
+    {
+        return a->AddTimer({.Name = name, .Interval = interval, .Enabled = enabled, .OnTimer = [this, name](TObject*) {
+            log.push_back(name + "@" + std::to_string(scheduler.Elapsed()));
+        }});
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(TimerTest, TicksComeInTimeOrderTiesInCreationOrder)
+{
+    Add("slow", 30);
+    Add("fast", 20);
+    Add("off", 10, false);
+    scheduler.Advance(60);
+    EXPECT_EQ(log, (std::vector<std::string>{"fast@20", "slow@30", "fast@40", "slow@60", "fast@60"}));
+}
+
+TEST_F(TimerTest, TimersTickWhileTheirFormIsHidden)
+{
+    Add("t", 10);
+    ASSERT_FALSE(a->Visible());
+    scheduler.Advance(20);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(TimerTest, EnablingARunningTimerKeepsItsRhythmDisablingStopsIt)
+{
+    TTimer* t = Add("t", 10);
+    scheduler.Advance(15);
+    t->SetEnabled(true);
+    scheduler.Advance(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"t@10", "t@20"}));
+    t->SetEnabled(false);
+    scheduler.Advance(50);
+    EXPECT_EQ(log.size(), 2u);
+    t->SetEnabled(true);  // a new period from now, at 70
+    scheduler.Advance(15);
+    EXPECT_EQ(log, (std::vector<std::string>{"t@10", "t@20", "t@80"}));
+}
+
+TEST_F(TimerTest, ATimerStoppedByAnotherInTheSameMomentDoesNotTick)
+{
+    TTimer* second = nullptr;
+    a->AddTimer({.Name = "first", .Interval = 10, .OnTimer = [&](TObject*) { second->SetEnabled(false); }});
+    second = Add("second", 10);
+    scheduler.Advance(100);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TimerTest, WithNoTimerLeftEnablingRaisesAndLeavesItStopped)
+{
+    TTimer* running = Add("running", 10);
+    TTimer* t = Add("t", 10, false);
+    scheduler.LimitTimers(1);
+    try {
+        t->SetEnabled(true);
+        FAIL() << "no error raised";
+    } catch (const EOutOfResources& e) {
+        EXPECT_STREQ(e.what(), "Pas assez de timers disponibles");
+    }
+    EXPECT_FALSE(t->Enabled());
+    scheduler.Advance(10);
+    EXPECT_EQ(log, std::vector<std::string>{"running@10"});
+
+    running->SetEnabled(false);  // frees one
+    t->SetEnabled(true);
+    EXPECT_TRUE(t->Enabled());
+}
+
+TEST_F(TimerTest, TheRefusalInAHandlerGoesToTheErrorBox)
+{
+    TTimer* t = Add("t", 10, false);
+    auto* button = a->Add<TButton>({.Name = "Go", .Box = {0, 0, 10, 10}, .OnClick = [&](TObject*) { t->SetEnabled(true); }});
+    app.Run();
+    scheduler.LimitTimers(0);
+    app.Click(*button);
+    ASSERT_EQ(backend.errors.size(), 1u);
+    EXPECT_EQ(backend.errors[0].Text, "Pas assez de timers disponibles.");
+}
+
+TEST_F(TimerTest, ChangingTheIntervalStartsANewPeriod)
+{
+    TTimer* t = Add("t", 10);
+    scheduler.Advance(5);
+    t->SetInterval(20);
+    scheduler.Advance(30);
+    EXPECT_EQ(log, std::vector<std::string>{"t@25"});
+}
+
+TEST(TimerLifetime, ATimerStopsWithItsForm)
+{
+    ManualScheduler scheduler;
+    RecordingBackend backend;
+    auto app = std::make_unique<TApplication>(backend, scheduler, scheduler);
+    ProbeForm<4>* form = nullptr;
+    app->CreateForm(form);
+    form->AddTimer({.Name = "t", .Interval = 10});
+    EXPECT_EQ(scheduler.RunningTimers(), 1);
+    app.reset();
+    EXPECT_EQ(scheduler.RunningTimers(), 0);
+    EXPECT_EQ(Application, nullptr);
+}
