@@ -1,0 +1,34 @@
+# The game's behaviour, on the whole program built headless.
+include(${CMAKE_CURRENT_LIST_DIR}/harness/harness.cmake)
+
+if(TARGET quarvel_harness)
+  set(game_dir ${CMAKE_CURRENT_LIST_DIR}/game)
+  add_executable(game_test
+    ${game_dir}/StartupTest.cpp
+    ${game_dir}/WindowRulesTest.cpp
+    ${game_dir}/LayoutSplashTest.cpp
+    ${game_dir}/LayoutBoardTest.cpp
+    ${game_dir}/LayoutDialogsTest.cpp
+    ${game_dir}/MovesTest.cpp
+    ${game_dir}/SplashTest.cpp
+    ${game_dir}/DialogsTest.cpp
+    ${game_dir}/KeyboardTest.cpp
+    ${game_dir}/MatrixTest.cpp
+    ${game_dir}/ClockTest.cpp
+    ${game_dir}/JudgeTest.cpp
+    ${game_dir}/Timer2SwitchTest.cpp
+    ${game_dir}/MarqueeTest.cpp
+    ${game_dir}/ResultWindowsTest.cpp
+    ${game_dir}/ErrorBoxTest.cpp
+    ${game_dir}/WholeGameTest.cpp
+  )
+  target_link_libraries(game_test PRIVATE quarvel_harness GTest::gtest_main)
+  gtest_discover_tests(game_test PROPERTIES LABELS game)
+
+  # The cost of one tick of the board's timers; run by hand, not a test.
+  find_package(benchmark QUIET)
+  if(benchmark_FOUND)
+    add_executable(bench_ticks ${game_dir}/bench_ticks.cpp)
+    target_link_libraries(bench_ticks PRIVATE quarvel_harness benchmark::benchmark)
+  endif()
+endif()

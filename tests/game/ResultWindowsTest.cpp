@@ -1,0 +1,147 @@
+// The winner and draw windows: the reset when they appear, "&Rejouer" and
+// "&Quitter" in their orders.
+#include "GameTest.h"
+
+using Names = std::vector<std::string>;
+
+class WinnerTest : public BoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        advance(3000);
+        play(RedWinsGame);
+        advance(100);
+        ASSERT_TRUE(Form5->Visible());
+        advance(100);  // the mirror has seen the reset board
+    }
+};
+
+TEST_F(WinnerTest, TheBoardBehindIsAlreadyResetAndTheDiscInTheWinnersColour)
+{
+    EXPECT_EQ(board(), EmptyBoard);
+    EXPECT_EQ(redScore(), "210");
+    EXPECT_EQ(yellowScore(), "210");
+    EXPECT_EQ(Form5->S->BrushColor(), clRed);
+    EXPECT_EQ(turn(), 'Y') << "the turn is kept: yellow begins the next game";
+    EXPECT_EQ(activeForm(), "Form5");
+}
+
+TEST_F(WinnerTest, RejouerStartsTheJudgeAndHandsTheFocusBack)
+{
+    setTime("13:00:00.000");
+    click(*Form5->Button1);
+    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    EXPECT_EQ(StartTime, 13 * 3600'000);
+    EXPECT_EQ(Form5->S->BrushColor(), clRed) << "the disc keeps its colour while hidden";
+    play("1212121");  // yellow begins, and wins in column 1
+    advance(100);
+    EXPECT_EQ(Form5->S->BrushColor(), clYellow);
+}
+
+TEST_F(WinnerTest, MovesUnderTheOpenWindowAreJudgedOnlyAfterRejouer)
+{
+    play("3434343");  // yellow begins: four yellow in column 3
+    advance(1000);
+    EXPECT_EQ(board()[2], "..Y....");
+    EXPECT_EQ(Form5->S->BrushColor(), clRed) << "not judged";
+    EXPECT_EQ(activeForm(), "Form2");
+
+    click(*Form5->Button1);  // hidden windows take no clicks
+    userActivate(*Form5);
+    click(*Form5->Button1);
+    EXPECT_EQ(board()[2], "..Y....") << "\"&Rejouer\" does not reset again";
+    advance(50);
+    EXPECT_TRUE(Form5->Visible());
+    EXPECT_EQ(Form5->S->BrushColor(), clYellow);
+}
+
+TEST_F(WinnerTest, QuitterThenNonLeavesTheGameAsRejouerWould)
+{
+    setTime("13:00:00.000");
+    backend.logEvents = true;
+    click(*Form5->Button2);
+    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form2"}));
+    EXPECT_FALSE(Form2->Timer2->Enabled());
+    EXPECT_EQ(beeps(), 0);
+    click(*Form3->Button2);
+    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    EXPECT_EQ(StartTime, 13 * 3600'000);
+    EXPECT_EQ(board(), EmptyBoard);
+}
+
+TEST_F(WinnerTest, RejouerWithoutAFreeTimerKeepsTheWindowUp)
+{
+    scheduler.LimitTimers(scheduler.RunningTimers());
+    click(*Form5->Button1);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Pas assez de timers disponibles."});
+    EXPECT_EQ(backend.errors.at(0).Title, app().Title());
+    EXPECT_TRUE(Form5->Visible()) << "enabling Timer2 is the first step";
+    EXPECT_FALSE(Form2->Timer2->Enabled());
+
+    scheduler.LimitTimers(100);
+    click(*Form5->Button1);
+    EXPECT_FALSE(Form5->Visible());
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+}
+
+class DrawTest : public BoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        advance(4000);
+        setBoard(DrawBoard);
+        advance(100);
+        ASSERT_TRUE(Form6->Visible());
+        advance(100);
+    }
+};
+
+TEST_F(DrawTest, TheBoardBehindIsResetAndTheJudgeRunsOn)
+{
+    EXPECT_EQ(board(), EmptyBoard);
+    EXPECT_EQ(redScore(), "210");
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    EXPECT_EQ(clock(), "00:00:00");
+    advance(1000);
+    EXPECT_EQ(clock(), "00:00:01");
+}
+
+TEST_F(DrawTest, AWinUnderTheOpenDrawWindowIsJudged)
+{
+    play(RedWinsGame);
+    advance(100);
+    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2", "Form6"}));
+    EXPECT_EQ(Form5->S->BrushColor(), clRed);
+}
+
+TEST_F(DrawTest, RejouerHidesItAndTheBoardTakesTheFocusBack)
+{
+    setTime("18:00:00.000");
+    backend.logEvents = true;
+    click(*Form6->Button1);
+    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    EXPECT_EQ(StartTime, 18 * 3600'000);
+    EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(DrawTest, QuitterBeepsStopsTheClockAndAsks)
+{
+    advance(2000);
+    click(*Form6->Button2);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_FALSE(Form2->Timer2->Enabled());
+    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form2"}));
+    const std::string frozen = clock();
+    advance(5000);
+    EXPECT_EQ(clock(), frozen);
+
+    click(*Form3->Button2);
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    advance(50);
+    EXPECT_EQ(clock(), "00:00:00");
+}
