@@ -395,7 +395,8 @@ TEST(Fonts, DesignSizesMatchTheirLayoutBoxes)
     }
     const qtforms::DrawFont bold = qtforms::ToDrawFont(TFont{.Bold = true});
     EXPECT_TRUE(bold.overstrike) << "the bitmap face is made bold by over-striking";
-    EXPECT_EQ(qtforms::TextSize("Le segment est plein !", bold).width(), 104);
+    EXPECT_EQ(qtforms::TextSize("Le segment est plein !", bold), QSize(126, 13));
+    EXPECT_EQ(qtforms::TextSize("Joueur en", bold), QSize(57, 13));
 }
 
 // Sets environment variables for one test and puts them back afterwards.

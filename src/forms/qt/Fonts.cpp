@@ -123,6 +123,11 @@ DrawFont ToDrawFont(const TFont& font)
     }
     const bool bitmap = qfont.family() == kUiFamily;
     qfont.setBold(font.Bold && !bitmap);
+    // The classic synthetic bold of a bitmap face: every character one
+    // pixel wider, drawn twice. "Le segment est plein !" is then 126 pixels,
+    // the width of its label in the layout.
+    if (font.Bold && bitmap)
+        qfont.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     qfont.setStyleStrategy(QFont::PreferMatch);
     return DrawFont{qfont, font.Bold && bitmap};
 }
