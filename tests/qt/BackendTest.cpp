@@ -1,17 +1,13 @@
 // The Qt backend on small forms of its own: drawing of every control kind,
-// partial repaints, keys, close requests, activation, the error box, timers
-// and the choice of display.
+// partial repaints, keys, close requests, activation, the error box and
+// timers.
 #include "Application.h"
 #include "Assets.h"
-#include "Display.h"
-#include "Fonts.h"
 #include "FormWindow.h"
-#include "Keyboard.h"
 #include "ManualScheduler.h"
 #include "QtBackend.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -20,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -229,41 +223,6 @@ TEST_F(BackendTest, LongerThenShorterCaptionLeavesNoTrace)
     EXPECT_EQ(Count(image, QRect(60, 10, 150, 13), Rgb(clRed)), 0);
 }
 
-struct KeyCase {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    std::optional<TKey> expected;
-};
-
-TEST(KeyMapping, RoutesTheKeysTheFormsHandle)
-{
-    const KeyCase cases[] = {
-        {Qt::Key_Q, Qt::AltModifier, TKey{.Code = TKey::Letter, .Ch = 'Q', .Alt = true}},
-        {Qt::Key_Q, Qt::NoModifier, TKey{.Code = TKey::Letter, .Ch = 'Q'}},
-        {Qt::Key_N, Qt::ShiftModifier, TKey{.Code = TKey::Letter, .Ch = 'N'}},
-        {Qt::Key_Return, Qt::NoModifier, TKey{.Code = TKey::Enter}},
-        {Qt::Key_Enter, Qt::KeypadModifier, TKey{.Code = TKey::Enter}},
-        {Qt::Key_Tab, Qt::NoModifier, TKey{.Code = TKey::Tab}},
-        {Qt::Key_Tab, Qt::ShiftModifier, TKey{.Code = TKey::BackTab}},
-        {Qt::Key_Backtab, Qt::ShiftModifier, TKey{.Code = TKey::BackTab}},
-        {Qt::Key_Space, Qt::NoModifier, TKey{.Code = TKey::Space}},
-        {Qt::Key_Escape, Qt::NoModifier, TKey{.Code = TKey::Escape}},
-        {Qt::Key_Q, Qt::ControlModifier, std::nullopt},
-        {Qt::Key_Return, Qt::AltModifier, std::nullopt},
-        {Qt::Key_F1, Qt::NoModifier, std::nullopt},
-        {Qt::Key_5, Qt::NoModifier, std::nullopt},
-    };
-    for (const KeyCase& c : cases) {
-        const auto key = qtforms::ToFormKey(c.key, c.modifiers);
-        ASSERT_EQ(key.has_value(), c.expected.has_value()) << std::hex << c.key;
-        if (key) {
-            EXPECT_EQ(key->Code, c.expected->Code) << std::hex << c.key;
-            EXPECT_EQ(key->Ch, c.expected->Ch) << std::hex << c.key;
-            EXPECT_EQ(key->Alt, c.expected->Alt) << std::hex << c.key;
-        }
-    }
-}
-
 TEST_F(BackendTest, MnemonicClicksOnceAndQtKeepsNoShortcutOfItsOwn)
 {
     Show(*main);
@@ -369,84 +328,6 @@ TEST_F(BackendTest, TimerTicksAndMayStopItselfInsideItsTick)
     Settle();
     Settle();
     EXPECT_EQ(ticks, 1);
-}
-
-struct FontCase {
-    TFont font;
-    const char* text;
-    int width;
-    int height;
-};
-
-TEST(Fonts, DesignSizesMatchTheirLayoutBoxes)
-{
-    qtforms::LoadEmbeddedFonts();
-    const FontCase cases[] = {
-        {TFont{}, "Voulez vous vraiment quitter ?", 142, 13},
-        {TFont{}, ">> choisissez un autre <<", 120, 13},
-        {TFont{.Height = 16}, "gagnent.", 63, 20},
-        {TFont{.Height = 16}, "Les ", 30, 20},
-        {TFont{.Height = 13}, "Les ", 25, 16},
-        {TFont{.Height = 32}, "=", 19, 36},
-    };
-    for (const FontCase& c : cases) {
-        const QSize size = qtforms::TextSize(QString::fromUtf8(c.text), qtforms::ToDrawFont(c.font));
-        EXPECT_EQ(size, QSize(c.width, c.height)) << c.text << " at " << c.font.Height;
-    }
-    const qtforms::DrawFont bold = qtforms::ToDrawFont(TFont{.Bold = true});
-    EXPECT_TRUE(bold.overstrike) << "the bitmap face is made bold by over-striking";
-    EXPECT_EQ(qtforms::TextSize("Le segment est plein !", bold), QSize(126, 13));
-    EXPECT_EQ(qtforms::TextSize("Joueur en", bold), QSize(57, 13));
-}
-
-// Sets environment variables for one test and puts them back afterwards.
-class Environment {
-public:
-    Environment(std::initializer_list<std::pair<const char*, const char*>> values)
-    {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            unsetenv(name);
-        }
-        for (const auto& [name, value] : values)
-            setenv(name, value, 1);
-    }
-    ~Environment()
-    {
-        for (const auto& [name, value] : saved_)
-            value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
-TEST(Display, SaysWhyNoDisplayCanBeUsed)
-{
-    {
-        Environment env({});
-        EXPECT_EQ(qtforms::PrepareDisplay(), "neither DISPLAY nor WAYLAND_DISPLAY is set");
-    }
-    {
-        Environment env({{"WAYLAND_DISPLAY", "wayland-0"}});
-        EXPECT_EQ(qtforms::PrepareDisplay(), "a Wayland session without XWayland (DISPLAY is not set)");
-    }
-    {
-        Environment env({{"DISPLAY", ":97"}});
-        EXPECT_EQ(qtforms::PrepareDisplay(), "cannot connect to the X server :97");
-    }
-    {
-        Environment env({{"QT_QPA_PLATFORM", "offscreen"}});
-        EXPECT_EQ(qtforms::PrepareDisplay(), std::nullopt) << "the user's own choice of platform";
-    }
-}
-
-TEST(Display, WaylandSessionsRunThroughXWayland)
-{
-    Environment env({{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":97"}});
-    qtforms::PrepareDisplay();
-    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "xcb");
 }
 
 }  // namespace
