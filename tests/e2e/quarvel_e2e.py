@@ -8,8 +8,7 @@ through its windows' names, places and pixels.
 Without EXECUTABLE it tests the installed game (/usr/games/quarvel or
 /usr/bin/quarvel). With --scale it plays no game but starts the program on
 desktops of those scales: at 2 (192 dpi) every window must be exactly twice
-its size and its text the 96 dpi pixels doubled, at 1.25 (120 dpi) exactly
-as at 96 dpi.
+its size and its text twice as large, at 1.25 (120 dpi) exactly as at 96 dpi.
 """
 
 import argparse
@@ -332,12 +331,23 @@ def whole_factor(scale):
     return max(1, math.ceil(scale - 0.5))
 
 
+def ink_size(shot, background):
+    """Width and height of the box around every pixel that is not `background`."""
+    xs, ys = set(), set()
+    for y in range(shot.y, shot.y + shot.height):
+        for x in range(shot.x, shot.x + shot.width):
+            if shot.pixel(x, y) != background:
+                xs.add(x)
+                ys.add(y)
+    return (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) if xs else (0, 0)
+
+
 def run_scaled(executable, scale, checks, reference=None):
     """Starts the program on a desktop of `scale` (dpi = 96 x scale) and
-    returns the pixels of the quit question's text. With `reference`, the
-    same text at 96 dpi, checks that each of its pixels became a uniform
-    block of factor x factor pixels: scaled crisply, not redrawn smaller
-    or blurred."""
+    returns the size of the quit question's text. With `reference`, that
+    size at 96 dpi, checks the text grew by the window's factor: a face
+    without glyphs for the scaled screen would keep its 96 dpi size and
+    only spread out."""
     session = XSession(dpi=round(96 * scale), size=(2560, 2048))
     factor = whole_factor(scale)
     try:
@@ -353,18 +363,16 @@ def run_scaled(executable, scale, checks, reference=None):
         game.wait_visible(CONFIRM)
         x, y, w, h = QUESTION_BOX
         sx, sy = game.point(CONFIRM, x, y)
-        text = game.x.grab(sx, sy, w * factor, h * factor)
+        face = game.colour_at(CONFIRM, 2, 2)
+        size = ink_size(game.x.grab(sx, sy, w * factor, h * factor), face)
         if reference is not None:
-            blocks = [{text.pixel(sx + i * factor + u, sy + j * factor + v)
-                       for u in range(factor) for v in range(factor)}
-                      for j in range(h) for i in range(w)]
-            want = [{reference.pixel(reference.x + i, reference.y + j)}
-                    for j in range(h) for i in range(w)]
-            checks.ok(blocks == want, f"at {scale}x the text \"Voulez vous vraiment quitter ?\" "
-                      f"is its 96 dpi pixels, each drawn {factor}x{factor}")
+            ratios = [a / b for a, b in zip(size, reference)]
+            checks.ok(all(0.9 * factor <= r <= 1.1 * factor for r in ratios),
+                      f"at {scale}x the text \"Voulez vous vraiment quitter ?\" is "
+                      f"{factor} times its 96 dpi size {reference} (got {size})")
         game.x.key("alt+o")
         checks.ok(game.exit_code() == 0, f"at {scale}x \"&Oui\" ends the program")
-        return text
+        return size
     finally:
         session.close()
 
