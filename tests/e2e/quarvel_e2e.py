@@ -29,7 +29,6 @@ CLIENT_SIZES = {SPLASH: (561, 265), BOARD: (745, 489), CONFIRM: (278, 98),
                 ALERT: (224, 147), WINNER: (357, 192), DRAW: (334, 166), CONTACT: (454, 239)}
 
 RED, YELLOW, WHITE = (255, 0, 0), (255, 255, 0), (255, 255, 255)
-COLOUR_NAMES = {RED: "red", YELLOW: "yellow", WHITE: "white"}
 
 # Places fixed by the windows' layouts, in client pixels at 96 dpi.
 TURN_CENTRE = (528 + 88 + 20, 16 + 16)        # S43 inside Panel1
@@ -96,16 +95,6 @@ class Quarvel:
     def colour_at(self, name, x, y):
         sx, sy = self.point(name, x, y)
         return self.x.grab(sx, sy, 1, 1).pixel(sx, sy)
-
-    def wait_colour(self, what, name, x, y, colour, timeout=3.0):
-        def probe():
-            return self.colour_at(name, x, y) == colour
-        try:
-            wait_for(what, probe, timeout)
-        except AssertionError:
-            seen = self.colour_at(name, x, y)
-            raise AssertionError(f"{what}: {COLOUR_NAMES.get(seen, seen)} at {x},{y} "
-                                 f"of {name!r}, not {COLOUR_NAMES[colour]}") from None
 
     def clock_pixels(self):
         x, y, w, h = CLOCK_BOX
