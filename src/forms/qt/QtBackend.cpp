@@ -5,6 +5,7 @@
 #include "FormWindow.h"
 #include "Keyboard.h"
 #include "Palette.h"
+#include "Sound.h"
 
 #include <QImage>
 #include <QMessageBox>
@@ -65,7 +66,9 @@ QIcon IconFromIco(std::span<const std::uint8_t> ico)
 
 void RingBell()
 {
-    QApplication::beep();
+    // The desktop's alert sound; the X bell where no sound device plays it.
+    if (!PlayAlertSound())
+        QApplication::beep();
 }
 
 }  // namespace
