@@ -27,4 +27,5 @@ need_packages() {
 PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libcanberra-dev)
 # What the tests need on top of it.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3-pil python3-numpy
-    xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream)
+    xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
+    dpkg-dev file man-db sound-theme-freedesktop)
