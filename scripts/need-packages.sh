@@ -24,8 +24,8 @@ need_packages() {
 }
 
 # What building and running the game needs.
-PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libcanberra-dev)
+PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libcanberra-dev sound-theme-freedesktop)
 # What the tests need on top of it.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
-    dpkg-dev file man-db sound-theme-freedesktop)
+    dpkg-dev file man-db)
