@@ -4,6 +4,4 @@ if(TARGET forms_qt AND TARGET quarvel_units AND NOT TARGET quarvel)
   target_link_libraries(quarvel PRIVATE forms_qt quarvel_units quarvel_assets)
   # Where the README's play command finds it.
   set_target_properties(quarvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-  include(GNUInstallDirs)
-  install(TARGETS quarvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
