@@ -12,10 +12,12 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTime>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -328,6 +330,24 @@ TEST_F(BackendTest, TimerTicksAndMayStopItselfInsideItsTick)
     Settle();
     Settle();
     EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(BackendTest, TimeOfDayIsTheLocalTime)
+{
+    // A zone a quarter of an hour off any whole hour, so an offset lost or
+    // read as UTC shows.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Pacific/Chatham");
+    tzset();
+    const int before = QTime::currentTime().msecsSinceStartOfDay();
+    const TTime now = backend.Now();
+    const int after = QTime::currentTime().msecsSinceStartOfDay();
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+    if (after < before)
+        GTEST_SKIP() << "midnight passed";
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
 }
 
 }  // namespace

@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
 
-QRect LabelExtent(const TLabel& label)
-{
-    const QRect box = ToQRect(label.BoundsRect());
-    if (!label.AutoSize())
-        return box;
-    return QRect(box.topLeft(), TextSize(FromUtf8(label.Caption()), ToDrawFont(label.Font())));
-}
-
 // The circle of a shape: the smaller side of its box, centred in it.
 QRect CircleRect(const TShape& shape)
 {
@@ -35,6 +27,21 @@ QRect CircleRect(const TShape& shape)
 }
 
 }  // namespace
+
+QRect GraphicPainter::LabelExtent(const TLabel& label) const
+{
+    const QRect box = ToQRect(label.BoundsRect());
+    if (!label.AutoSize())
+        return box;
+    // Measuring text lays it out; the clock and the matrix change their
+    // captions many times a second, and every paint asks for every extent.
+    auto& [caption, size] = captionSizes_[&label];
+    if (caption != label.Caption() || size.isEmpty()) {
+        caption = label.Caption();
+        size = TextSize(FromUtf8(caption), ToDrawFont(label.Font()));
+    }
+    return QRect(box.topLeft(), size);
+}
 
 QRect GraphicPainter::Extent(const TControl& control) const
 {

@@ -8,7 +8,9 @@
 #include <QPixmap>
 #include <QRect>
 
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 class QPainter;
 
@@ -35,6 +37,7 @@ public:
 
 private:
     QRect Extent(const TControl& control) const;
+    QRect LabelExtent(const TLabel& label) const;
     void PaintControl(QPainter& painter, const TControl& control);
     void PaintLabel(QPainter& painter, const TLabel& label);
     void PaintShape(QPainter& painter, const TShape& shape) const;
@@ -47,6 +50,8 @@ private:
     std::unordered_map<const TControl*, QPixmap> pictures_;
     // Where each label drew last, so a shorter caption erases a longer one.
     std::unordered_map<const TControl*, QRect> drawn_;
+    // Each label's caption as last measured, and its size.
+    mutable std::unordered_map<const TControl*, std::pair<std::string, QSize>> captionSizes_;
 };
 
 QRect ToQRect(const TRect& rect);

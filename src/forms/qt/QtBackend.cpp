@@ -7,12 +7,12 @@
 #include "Palette.h"
 #include "Sound.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QTime>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -181,7 +181,16 @@ void QtBackend::StopTimer(TimerId id)
 
 TTime QtBackend::Now()
 {
-    return QTime::currentTime().msecsSinceStartOfDay();
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    // Local time looks at the time zone file on every call, and the clock
+    // reads the time twenty times a second. The offset only changes twice a
+    // year: read it again once a second.
+    if (!offsetKnown_ || utc < offsetReadAt_ || utc - offsetReadAt_ >= 1000) {
+        utcOffset_ = static_cast<qint64>(QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()) * 1000;
+        offsetReadAt_ = utc;
+        offsetKnown_ = true;
+    }
+    return ((utc + utcOffset_) % MsPerDay + MsPerDay) % MsPerDay;
 }
 
 void QtBackend::NoteOwnChange()

@@ -98,6 +98,10 @@ private:
     QElapsedTimer sinceOwnChange_;
     bool handOver_ = false;
 
+    qint64 utcOffset_ = 0;
+    qint64 offsetReadAt_ = 0;
+    bool offsetKnown_ = false;
+
     std::deque<std::pair<QString, QString>> errors_;
     QMessageBox* errorBox_ = nullptr;
     bool errorQueued_ = false;
