@@ -6,13 +6,14 @@
 
 using Names = std::vector<std::string>;
 
+namespace {
 struct Cell {
     int i;  // row, 1 = top
     int j;  // column, 1 = left
     friend auto operator<=>(const Cell&, const Cell&) = default;
 };
 
-struct WindowRow {
+struct WindowOfFour {
     std::string name;
     Cell first;
     Cell last;
@@ -28,10 +29,16 @@ struct WindowRow {
     }
 };
 
-static std::vector<WindowRow> AllWindows()
+}  // namespace
+
+static std::vector<WindowOfFour> AllWindows()
 {
     // The twelve diagonal lines, each with its windows from the top down.
-    std::vector<WindowRow> rows = {
+    static constexpr struct {
+        const char* name;
+        Cell first;
+        Cell last;
+    } diagonals[] = {
         {"line1", {3, 1}, {6, 4}},    {"line2", {1, 4}, {4, 7}},    {"line3a", {2, 1}, {5, 4}},
         {"line3b", {3, 2}, {6, 5}},   {"line4a", {1, 3}, {4, 6}},   {"line4b", {2, 4}, {5, 7}},
         {"line5a", {1, 1}, {4, 4}},   {"line5b", {2, 2}, {5, 5}},   {"line5c", {3, 3}, {6, 6}},
@@ -41,6 +48,9 @@ static std::vector<WindowRow> AllWindows()
         {"line11a", {1, 6}, {4, 3}},  {"line11b", {2, 5}, {5, 2}},  {"line11c", {3, 4}, {6, 1}},
         {"line12a", {1, 7}, {4, 4}},  {"line12b", {2, 6}, {5, 3}},  {"line12c", {3, 5}, {6, 2}},
     };
+    std::vector<WindowOfFour> rows;
+    for (const auto& d : diagonals)
+        rows.push_back({d.name, d.first, d.last});
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 7; ++j)
             rows.push_back({"vertical" + std::to_string(i) + std::to_string(j), {i, j}, {i + 3, j}});
@@ -72,14 +82,14 @@ TEST(WindowsOfFour, TheTableHoldsEveryWindowOfTheBoard)
                     expected.insert(window);
             }
     std::set<std::set<Cell>> table;
-    for (const WindowRow& row : AllWindows()) {
+    for (const WindowOfFour& row : AllWindows()) {
         const auto cells = row.Cells();
         EXPECT_TRUE(table.insert({cells.begin(), cells.end()}).second) << row.name << " twice";
     }
     EXPECT_EQ(table, expected);
 }
 
-class WindowsOfFour : public ::testing::TestWithParam<WindowRow> {};
+class WindowsOfFour : public ::testing::TestWithParam<WindowOfFour> {};
 
 TEST_P(WindowsOfFour, AFourOfEitherColourWins)
 {

@@ -37,7 +37,8 @@ TEST(Startup, BuildsSevenHiddenWindowsInOrderThenTheLoopShowsTheSplash)
     EXPECT_TRUE(h.errors().empty());
 }
 
-struct WindowRow {
+namespace {
+struct WindowTableRow {
     int number;
     std::string caption;
     int width;
@@ -48,9 +49,17 @@ struct WindowRow {
     TColor fontColor;
 };
 
+struct TimerRow {
+    int form;
+    std::string timer;
+    int interval;
+    bool running;
+};
+}  // namespace
+
 TEST(Startup, WindowTable)
 {
-    const WindowRow table[] = {
+    const WindowTableRow table[] = {
         {1, "Bienvenue à Quarvel", 561, 265, false, false, true, clWindowText},
         {2, "Quarvel", 745, 489, true, false, true, clYellow},
         {3, "Confirmation", 278, 98, false, false, false, clWindowText},
@@ -60,7 +69,7 @@ TEST(Startup, WindowTable)
         {7, "Contact..", 454, 239, false, false, false, clWindowText},
     };
     ProgramHarness h({.run = false});
-    for (const WindowRow& row : table) {
+    for (const WindowTableRow& row : table) {
         SCOPED_TRACE("Form" + std::to_string(row.number));
         const TForm& form = *References()[row.number - 1];
         EXPECT_EQ(form.Caption(), row.caption);
@@ -73,13 +82,6 @@ TEST(Startup, WindowTable)
         EXPECT_EQ(form.Font(), (TFont{.Name = "MS Sans Serif", .Height = 11, .Bold = false, .Color = row.fontColor}));
     }
 }
-
-struct TimerRow {
-    int form;
-    std::string timer;
-    int interval;
-    bool running;
-};
 
 TEST(Startup, TimerTable)
 {
