@@ -70,7 +70,7 @@ void QtProgram::click(const TControl& control)
     settle();
 }
 
-QString ColorName(QRgb rgb)
+std::string ColorName(QRgb rgb)
 {
-    return QColor(rgb).name();
+    return QColor(rgb).name().toStdString();
 }

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QtProgram {
 public:
@@ -47,4 +48,5 @@ private:
     std::unique_ptr<TApplication> app_;
 };
 
-QString ColorName(QRgb rgb);
+// "#rrggbb", readable in test failures.
+std::string ColorName(QRgb rgb);
