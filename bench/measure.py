@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Measures the game against its targets and against a bare Qt 6 program,
+and prints one table. bench/run.sh builds what it needs and calls it; see
+bench/README.md for what each figure means."""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from handlers import benchmark_times, handler_instructions, idle_repaints  # noqa: E402
+from xprocess import Launched, XServer, cpu_sample, memory_kib  # noqa: E402
+
+CLOCK_TICK = os.sysconf("SC_CLK_TCK")
+BOARD_WIDTH = 745
+
+
+def start_once(tools, argv, xserver, settle):
+    """Exec to the first window mapped, in ms; then, after `settle` seconds,
+    the resident and proportional set sizes in KiB."""
+    launched = Launched(tools["mapwait"], argv, xserver)
+    try:
+        _, micros, _, _ = launched.next_map()
+        time.sleep(settle)
+        rss, pss = memory_kib(launched.pid)
+    finally:
+        launched.stop()
+    time.sleep(0.3)
+    return micros / 1000, rss, pss
+
+
+def start_up(tools, xserver, runs, settle):
+    """Runs of the bare program and the game in turn, after one of each to
+    warm the caches: {name: [(ms, rss, pss), ...]}, and the ratio of each
+    pair of runs."""
+    order = [("bare", [tools["bare_qt"]]), ("quarvel", [tools["quarvel"]])]
+    for _, argv in order:
+        start_once(tools, argv, xserver, 0.2)
+    results = {name: [] for name, _ in order}
+    for run in range(runs):
+        for name, argv in (order if run % 2 == 0 else order[::-1]):
+            results[name].append(start_once(tools, argv, xserver, settle))
+    ratios = [q[0] / b[0] for q, b in zip(results["quarvel"], results["bare"])]
+    return results, ratios
+
+
+def idle(tools, argv, xserver, seconds, to_board):
+    """With no input for `seconds`: CPU ms a second (from schedstat and from
+    /proc/PID/stat) and wake-ups a second of the program, and CPU ms a second
+    of the X server and of openbox. The game first goes through "&Jouer" to
+    its board."""
+    launched = Launched(tools["mapwait"], argv, xserver)
+    try:
+        launched.next_map()
+        if to_board:
+            go_to_board(xserver, launched)
+        time.sleep(2)
+        pids = [launched.pid, xserver.server.pid, xserver.window_manager.pid]
+        before = [cpu_sample(p) for p in pids]
+        time.sleep(seconds)
+        after = [cpu_sample(p) for p in pids]
+    finally:
+        launched.stop()
+    ms = [(a[0] - b[0]) / 1e6 / seconds for a, b in zip(after, before)]
+    return {"cpu": ms[0], "stat": (after[0][1] - before[0][1]) * 1000 / CLOCK_TICK / seconds,
+            "wakeups": (after[0][2] - before[0][2]) / seconds, "xvfb": ms[1], "openbox": ms[2]}
+
+
+def go_to_board(xserver, launched):
+    """ "J" on the splash window; returns once the board window is mapped."""
+    found = xserver.run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(launched.pid))
+    window = found.stdout.split()[0].decode()
+    xserver.run("xdotool", "windowactivate", "--sync", window, "key", "j")
+    launched.next_map(timeout=60, min_width=BOARD_WIDTH)
+
+
+def idle_instructions(tools, argv, xserver, seconds, to_board):
+    """Instructions a second the program executes while idle, counted by
+    callgrind: what the program itself does, apart from the kernel, the
+    machine and its load."""
+    with tempfile.TemporaryDirectory() as scratch:
+        out = os.path.join(scratch, "callgrind.out")
+        launched = Launched(tools["mapwait"], ["valgrind", "--tool=callgrind", "--instr-atstart=no",
+                                               f"--callgrind-out-file={out}", *argv], xserver)
+        try:
+            launched.next_map(timeout=60)
+            if to_board:
+                go_to_board(xserver, launched)
+            time.sleep(3)
+            control = ["callgrind_control", str(launched.pid)]
+            subprocess.run(control[:1] + ["--instr=on"] + control[1:], capture_output=True, check=True)
+            time.sleep(seconds)
+            subprocess.run(control[:1] + ["--dump"] + control[1:], capture_output=True, check=True)
+        finally:
+            launched.stop()
+        # The requested dump is the first part; the rest came after it.
+        with open(out + ".1") as dump:
+            totals = next(int(line.split()[1]) for line in dump if line.startswith("totals:"))
+        return totals / seconds
+
+
+def spread(values):
+    return f"{statistics.median(values):.1f} ({min(values):.1f} to {max(values):.1f})"
+
+
+def verdict(ok):
+    return "met" if ok else "MISSED"
+
+
+def start_up_rows(runs, startup, ratios):
+    med = {name: statistics.median(r[0] for r in rows) for name, rows in startup.items()}
+    rss = {name: statistics.median(r[1] for r in rows) / 1024 for name, rows in startup.items()}
+    pss = {name: statistics.median(r[2] for r in rows) / 1024 for name, rows in startup.items()}
+    ratio = med["quarvel"] / med["bare"]
+    return [
+        (f"Start-up: exec to splash mapped, ms, median (min to max) of {runs} runs each, in turn",
+         spread([r[0] for r in startup["quarvel"]]), spread([r[0] for r in startup["bare"]]), "", ""),
+        ("Start-up ratio: of the medians; median (min to max) of the pairs",
+         f"{ratio:.2f}; {statistics.median(ratios):.2f} ({min(ratios):.2f} to {max(ratios):.2f})", "1",
+         "<= 1.2", verdict(ratio <= 1.2)),
+        ("Resident set after start, MiB (median)", f"{rss['quarvel']:.1f}", f"{rss['bare']:.1f}",
+         "<= bare + 15", verdict(rss["quarvel"] <= rss["bare"] + 15)),
+        ("Proportional set size after start, MiB (median)", f"{pss['quarvel']:.1f}", f"{pss['bare']:.1f}", "", ""),
+    ]
+
+
+def idle_rows(seconds, game, bare, floor, instructions):
+    def both(key, digits):
+        return f"{game[key]:.{digits}f}", f"{bare[key]:.{digits}f} (with timers {floor[key]:.{digits}f})"
+    return [
+        ("Idle instructions/s of the program itself (callgrind), board shown",
+         f"{instructions[0]:,.0f}", f"(with timers {instructions[1]:,.0f})", "", ""),
+        (f"Idle CPU, ms/s over {seconds} s, board shown (schedstat)", *both("cpu", 3), "< 2",
+         verdict(game["cpu"] < 2)),
+        ("Idle CPU, ms/s, the same from /proc/PID/stat utime+stime", *both("stat", 2), "", ""),
+        ("Idle wake-ups/s (voluntary + involuntary context switches, all threads)", *both("wakeups", 1), "", ""),
+        ("Meanwhile, CPU of the X server, ms/s", *both("xvfb", 3), "", ""),
+        ("Meanwhile, CPU of openbox, ms/s", *both("openbox", 3), "", ""),
+    ]
+
+
+def handler_rows(times, instructions):
+    labels = {
+        "BM_Timer1Tick/0": ("Timer1 tick (matrix mirror), empty board", True),
+        "BM_Timer1Tick/35": ("Timer1 tick, 35 discs on the board", True),
+        "BM_Timer2Tick/0": ("Timer2 tick (clock, draw and win judge), empty board", True),
+        "BM_Timer2Tick/35": ("Timer2 tick, 35 discs on the board", True),
+        "BM_Timer3Tick": ("Timer3 tick (title marquee)", True),
+        "BM_SplashTimer1Tick": ("Splash window's Timer1 tick (title flash, also while hidden)", False),
+        "BM_MoveHandler": ("One move by the column's handler (a reset every 42 moves)", False),
+        "BM_MoveClick": ("One move by a click through the application", False),
+    }
+    rows = []
+    for name, (label, targeted) in labels.items():
+        if name in times:
+            count = f"{instructions[name]:.0f}" if name in instructions else "?"
+            rows.append((f"{label}: ns CPU (instructions)", f"{times[name]:.0f} ({count})", "",
+                         "< 2000 ns" if targeted else "", verdict(times[name] < 2000) if targeted else ""))
+    return rows
+
+
+def repaint_rows(seconds, repaints):
+    return [(f"Idle repaints/s over {seconds} virtual s: {what} ({kind}, window {shown})", per_second, "", "", "")
+            for what, kind, shown, _, per_second in repaints]
+
+
+def print_table(rows):
+    rows = [("Measure", "quarvel", "bare Qt 6", "Target", "Result")] + rows
+    widths = [max(len(str(r[i])) for r in rows) for i in range(5)]
+    for i, row in enumerate(rows):
+        print("| " + " | ".join(str(c).ljust(w) for c, w in zip(row, widths)) + " |")
+        if i == 0:
+            print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+
+
+def find_tools(build):
+    tools = {"quarvel": os.path.join(build, "quarvel")}
+    for name in ("bare_qt", "mapwait", "bench_handlers", "idle_repaints"):
+        tools[name] = os.path.join(build, "bench", name)
+    missing = [path for path in tools.values() if not os.access(path, os.X_OK)]
+    if missing:
+        sys.exit("measure.py: not built: " + ", ".join(missing))
+    return tools
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("build", help="the build directory (Release)")
+    parser.add_argument("--runs", type=int, default=11, help="start-up runs of each program (at least 9)")
+    parser.add_argument("--idle", type=int, default=30, help="seconds of each idle measurement")
+    parser.add_argument("--settle", type=float, default=1.0, help="seconds after the map before memory is read")
+    parser.add_argument("--instr-seconds", type=int, default=10,
+                        help="seconds of idle instruction count under callgrind")
+    parser.add_argument("--repaint-seconds", type=int, default=60, help="virtual seconds of the repaint count")
+    args = parser.parse_args()
+    tools = find_tools(args.build)
+    load_before = os.getloadavg()
+
+    rows = handler_rows(benchmark_times(tools["bench_handlers"]), handler_instructions(tools["bench_handlers"]))
+    rows += repaint_rows(args.repaint_seconds, idle_repaints(tools["idle_repaints"], args.repaint_seconds))
+    xserver = XServer()
+    try:
+        startup, ratios = start_up(tools, xserver, args.runs, args.settle)
+        idles = [idle(tools, [tools["quarvel"]], xserver, args.idle, True),
+                 idle(tools, [tools["bare_qt"]], xserver, args.idle, False),
+                 idle(tools, [tools["bare_qt"], "--timers"], xserver, args.idle, False)]
+        instructions = (idle_instructions(tools, [tools["quarvel"]], xserver, args.instr_seconds, True),
+                        idle_instructions(tools, [tools["bare_qt"], "--timers"], xserver, args.instr_seconds, False))
+    finally:
+        xserver.close()
+    load_after = os.getloadavg()
+    print_table(start_up_rows(args.runs, startup, ratios) + idle_rows(args.idle, *idles, instructions) + rows)
+    print(f"\nLoad average (1 min) before and after: {load_before[0]:.2f}, {load_after[0]:.2f}"
+          f" on {os.cpu_count()} CPUs")
+
+
+if __name__ == "__main__":
+    main()

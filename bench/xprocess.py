@@ -1,0 +1,155 @@
+"""Whole-process measurements on a private X server: Xvfb on a display
+number of its own with openbox as window manager, programs started under
+mapwait (which reports their windows as they are mapped), and what the
+kernel counts for a process in /proc."""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class XServer:
+    """Xvfb and openbox, for as long as the object lives."""
+
+    def __init__(self, size=(1280, 1024)):
+        self.home = tempfile.mkdtemp(prefix="quarvel-bench-")
+        os.chmod(self.home, 0o700)
+        self.env = {k: v for k, v in os.environ.items()
+                    if not k.startswith(("QT_", "WAYLAND_", "XDG_"))
+                    and k not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER")}
+        self.env.update(HOME=self.home, XDG_RUNTIME_DIR=self.home, LC_ALL="C.UTF-8")
+        self.processes = []
+        read_end, write_end = os.pipe()
+        self.server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                                   "-screen", "0", f"{size[0]}x{size[1]}x24", "-dpi", "96"],
+                                  pass_fds=(write_end,))
+        os.close(write_end)
+        self.env["DISPLAY"] = ":" + self._read_line(read_end, 10).strip()
+        os.close(read_end)
+        self.window_manager = self._spawn(["openbox", "--sm-disable"])
+        self._wait_for_window_manager()
+
+    def _spawn(self, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    @staticmethod
+    def _read_line(fd, timeout):
+        text = b""
+        deadline = time.monotonic() + timeout
+        while not text.endswith(b"\n"):
+            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(fd, 16) if ready else b""
+            if not chunk:
+                raise RuntimeError("Xvfb gave no display number")
+            text += chunk
+        return text.decode()
+
+    def _wait_for_window_manager(self):
+        deadline = time.monotonic() + 10
+        while self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.find(b"window id") < 0:
+            if time.monotonic() > deadline:
+                raise RuntimeError("openbox did not come up")
+            time.sleep(0.05)
+        # Let openbox finish its own start before anything is timed.
+        time.sleep(0.5)
+
+    def run(self, *argv):
+        return subprocess.run(argv, env=self.env, capture_output=True, timeout=20)
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Launched:
+    """A program started under mapwait on the given X server."""
+
+    def __init__(self, mapwait, argv, xserver):
+        self.process = subprocess.Popen([mapwait, *argv], env=xserver.env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        self._buffer = b""
+        first = self._line(10)
+        if not first.startswith("started "):
+            raise RuntimeError(f"mapwait: {first!r}")
+        self.pid = int(first.split()[1])
+
+    def _line(self, timeout):
+        deadline = time.monotonic() + timeout
+        fd = self.process.stdout.fileno()
+        while b"\n" not in self._buffer:
+            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(fd, 4096) if ready else b""
+            if not chunk:
+                raise RuntimeError(f"no word from mapwait for {self.pid}")
+            self._buffer += chunk
+        line, self._buffer = self._buffer.split(b"\n", 1)
+        return line.decode()
+
+    def next_map(self, timeout=10, min_width=0):
+        """(window, microseconds since the start, width, height) of the next
+        window at least min_width wide to be mapped."""
+        while True:
+            fields = self._line(timeout).split()
+            if fields[0] == "exit":
+                raise RuntimeError(f"the program ended with status {fields[1]}")
+            width, height = (int(v) for v in fields[3].split("x"))
+            if fields[0] == "map" and width >= min_width:
+                return fields[1], int(fields[2]), width, height
+
+    def stop(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.kill(self.pid, signal.SIGKILL)
+            self.process.wait()
+
+
+def memory_kib(pid):
+    """Resident set and proportional set size, in KiB."""
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            key, _, rest = line.partition(":")
+            if key in ("Rss", "Pss"):
+                values[key] = int(rest.split()[0])
+    return values["Rss"], values["Pss"]
+
+
+def cpu_sample(pid):
+    """CPU time and context switches of a process, all its threads summed:
+    (nanoseconds on a CPU from schedstat, clock ticks of utime + stime from
+    stat, voluntary + involuntary context switches)."""
+    nanoseconds = 0
+    switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                nanoseconds += int(schedstat.read().split()[0])
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        switches += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])
+    return nanoseconds, ticks, switches
