@@ -91,7 +91,8 @@ void TForm2::BuildPanels()
                              .Box = {208 + 40 * (c - 1), 24, 25, 65},
                              .Glyph = assets::ArrowBmp(),
                              .TabOrder = c,
-                             .OnClick = columnClicks[c]});
+                             .OnClick = columnClicks[c],
+                             .AccessibleName = "Colonne " + std::to_string(c)});
     Button1 = Add<TButton>({.Name = "Button1",
                             .Box = {552, 400, 113, 33},
                             .Caption = "&Quitter",
@@ -108,14 +109,16 @@ void TForm2::BuildPanels()
                           .Caption = "210",
                           .Font = TFont{.Bold = true, .Color = clRed},
                           .Color = clYellow,
-                          .TabOrder = 0});
+                          .TabOrder = 0,
+                          .AccessibleName = "Score du joueur rouge"});
     Panel3 = Add<TPanel>({.Name = "Panel3",
                           .Parent = GroupBox1,
                           .Box = {16, 128, 113, 33},
                           .Caption = "210",
                           .Font = TFont{.Bold = true, .Color = clYellow},
                           .Color = clRed,
-                          .TabOrder = 1});
+                          .TabOrder = 1,
+                          .AccessibleName = "Score du joueur jaune"});
     Button2 = Add<TButton>({.Name = "Button2",
                             .Box = {48, 400, 113, 33},
                             .Caption = "&Contact",
@@ -131,6 +134,29 @@ void TForm2::BuildPanels()
 void TForm2::CloseRequest()
 {
     Button1Click(this);
+}
+
+namespace {
+const char* DiscWord(TColor c)
+{
+    return c == clRed ? "rouge" : c == clYellow ? "jaune" : "vide";
+}
+}  // namespace
+
+// The board as a screen reader reads it: turn, scores, time, then the rows
+// from the top, each from the left.
+std::string TForm2::AccessibleDescription() const
+{
+    std::string text = std::string("Au tour de : ") + DiscWord(S43->BrushColor()) + ". Rouge : " +
+                       Panel2->Caption() + " points. Jaune : " + Panel3->Caption() + " points. Temps : " +
+                       tps->Caption() + ".";
+    for (int r = 6; r >= 1; --r) {
+        text += " Rang " + std::to_string(r) + " :";
+        for (int c = 1; c <= 7; ++c)
+            text += std::string(c == 1 ? " " : ", ") + DiscWord(S[7 * (r - 1) + c]->BrushColor());
+        text += ".";
+    }
+    return text;
 }
 
 void TForm2::Button1Click(TObject*)

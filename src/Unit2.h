@@ -57,6 +57,7 @@ public:
 
     // Closing the board from its frame asks, as "&Quitter" does.
     void CloseRequest() override;
+    std::string AccessibleDescription() const override;
 
 private:
     void BuildBoard();

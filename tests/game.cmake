@@ -21,6 +21,7 @@ if(TARGET quarvel_harness)
     ${game_dir}/ResultWindowsTest.cpp
     ${game_dir}/ErrorBoxTest.cpp
     ${game_dir}/WholeGameTest.cpp
+    ${game_dir}/AccessibilityTest.cpp
   )
   target_link_libraries(game_test PRIVATE quarvel_harness GTest::gtest_main)
   gtest_discover_tests(game_test PROPERTIES LABELS game)

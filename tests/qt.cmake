@@ -28,6 +28,7 @@ if(TARGET quarvel_units)
     qt/QtTestMain.cpp
     qt/DrawingTest.cpp
     qt/KeyboardTest.cpp
+    qt/AccessibilityTest.cpp
   )
   target_link_libraries(qt_program_test PRIVATE quarvel_qt_program GTest::gtest)
   gtest_discover_tests(qt_program_test

@@ -120,9 +120,9 @@ int TGauge::PercentDone() const
 }
 
 TWinControl::TWinControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box,
-                         bool visible, const std::optional<TFont>& font, int tabOrder)
+                         bool visible, const std::optional<TFont>& font, int tabOrder, std::string accessibleName)
     : TControl(kind, form, parent, std::move(name), box, visible), font_(FontOrParent(font, form, parent)),
-      tabOrder_(tabOrder)
+      tabOrder_(tabOrder), accessibleName_(std::move(accessibleName))
 {
     if (tabOrder_ < 0) {
         // After its windowed siblings, in creation order.
@@ -152,10 +152,25 @@ bool TWinControl::CanFocus() const
     return true;
 }
 
+std::string TWinControl::AccessibleName() const
+{
+    if (!accessibleName_.empty())
+        return accessibleName_;
+    std::string text;
+    const std::string caption = CaptionText();
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
 TButton::TButton(TForm& form, Props p) : TButton(TControlKind::Button, form, std::move(p)) {}
 
 TButton::TButton(TControlKind kind, TForm& form, Props p)
-    : TWinControl(kind, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder),
+    : TWinControl(kind, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder,
+                  std::move(p.AccessibleName)),
       OnClick(std::move(p.OnClick)), caption_(std::move(p.Caption)), default_(p.Default)
 {
 }
@@ -197,13 +212,15 @@ TBitBtn::TBitBtn(TForm& form, Props p)
                              .TabOrder = p.TabOrder,
                              .Default = p.Default,
                              .OnClick = std::move(p.OnClick),
-                             .Visible = p.Visible}),
+                             .Visible = p.Visible,
+                             .AccessibleName = std::move(p.AccessibleName)}),
       glyph_(p.Glyph)
 {
 }
 
 TPanel::TPanel(TForm& form, Props p)
-    : TWinControl(TControlKind::Panel, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder),
+    : TWinControl(TControlKind::Panel, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder,
+                  std::move(p.AccessibleName)),
       caption_(std::move(p.Caption)), color_(p.Color)
 {
 }
@@ -217,7 +234,8 @@ void TPanel::SetCaption(std::string caption)
 }
 
 TGroupBox::TGroupBox(TForm& form, Props p)
-    : TWinControl(TControlKind::GroupBox, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder),
+    : TWinControl(TControlKind::GroupBox, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder,
+                  std::move(p.AccessibleName)),
       caption_(std::move(p.Caption)), color_(p.Color)
 {
 }

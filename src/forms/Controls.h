@@ -199,10 +199,14 @@ public:
     const std::vector<TControl*>& Children() const { return children_; }
     // Can take the focus now: a visible, enabled button on visible parents.
     bool CanFocus() const;
+    // What a screen reader calls the control: its design's name for it, else
+    // its caption without the mnemonic mark.
+    std::string AccessibleName() const;
 
 protected:
     TWinControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box, bool visible,
-                const std::optional<TFont>& font, int tabOrder);
+                const std::optional<TFont>& font, int tabOrder, std::string accessibleName = {});
+    virtual std::string CaptionText() const { return {}; }
 
 private:
     friend class TControl;
@@ -211,6 +215,7 @@ private:
     TFont font_;
     int tabOrder_;
     bool enabled_ = true;
+    std::string accessibleName_;
     std::vector<TControl*> children_;
 };
 
@@ -226,6 +231,7 @@ public:
         bool Default = false;
         TNotifyEvent OnClick;
         bool Visible = true;
+        std::string AccessibleName;
     };
     TButton(TForm& form, Props props);
 
@@ -236,6 +242,7 @@ public:
     char Mnemonic() const;
     // Runs the click handler, if any.
     void Click();
+    std::string CaptionText() const override { return caption_; }
 
     TNotifyEvent OnClick;
 
@@ -261,6 +268,7 @@ public:
         bool Default = false;
         TNotifyEvent OnClick;
         bool Visible = true;
+        std::string AccessibleName;
     };
     TBitBtn(TForm& form, Props props);
 
@@ -282,12 +290,14 @@ public:
         TColor Color = clBtnFace;
         int TabOrder = -1;
         bool Visible = true;
+        std::string AccessibleName;
     };
     TPanel(TForm& form, Props props);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
     TColor Color() const { return color_; }
+    std::string CaptionText() const override { return caption_; }
 
 private:
     std::string caption_;
@@ -305,11 +315,13 @@ public:
         TColor Color = clBtnFace;
         int TabOrder = -1;
         bool Visible = true;
+        std::string AccessibleName;
     };
     TGroupBox(TForm& form, Props props);
 
     const std::string& Caption() const { return caption_; }
     TColor Color() const { return color_; }
+    std::string CaptionText() const override { return caption_; }
 
 private:
     std::string caption_;

@@ -60,6 +60,10 @@ public:
     // a form whose own button dismisses it does what that button does.
     virtual void CloseRequest();
 
+    // What a screen reader says of the window's state beyond its controls'
+    // names; empty where the controls say it all.
+    virtual std::string AccessibleDescription() const { return {}; }
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnActivate;

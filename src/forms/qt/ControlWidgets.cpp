@@ -54,6 +54,7 @@ void ButtonWidget::Sync()
         // would click the button a second time.
         setShortcut(QKeySequence());
     }
+    setAccessibleName(FromUtf8(button_.AccessibleName()));
     setEnabled(button_.Enabled());
     setVisible(button_.Visible());
 }
@@ -68,6 +69,9 @@ ContainerWidget::ContainerWidget(TWinControl& control, GraphicPainter& painter, 
 
 void ContainerWidget::Sync()
 {
+    setAccessibleName(FromUtf8(control_.AccessibleName()));
+    if (control_.Kind() == TControlKind::Panel)
+        setAccessibleDescription(FromUtf8(static_cast<const TPanel&>(control_).Caption()));
     setEnabled(control_.Enabled());
     setVisible(control_.Visible());
     update();

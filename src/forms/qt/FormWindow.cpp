@@ -6,6 +6,7 @@
 #include "Palette.h"
 #include "QtBackend.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -20,6 +21,9 @@ FormWindow::FormWindow(TForm& form, QtBackend& backend)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(form.ClientWidth(), form.ClientHeight());
     setWindowTitle(FromUtf8(form.Caption()));
+    // The design's caption: the board's scrolling one would be read out
+    // twice a second.
+    setAccessibleName(FromUtf8(form.Caption()));
     setWindowIcon(backend.IconFor(form));
     setFont(ToDrawFont(form.Font()).font);
     BuildWidgets();
@@ -46,6 +50,12 @@ QWidget* FormWindow::WidgetOf(const TControl& control) const
 
 void FormWindow::ControlChanged(TControl& control)
 {
+    // Only while a screen reader listens, so that it costs nothing otherwise.
+    if (QAccessible::isActive()) {
+        const QString description = FromUtf8(form_.AccessibleDescription());
+        if (description != accessibleDescription())
+            setAccessibleDescription(description);
+    }
     if (QWidget* widget = WidgetOf(control)) {
         SyncControlWidget(*widget);
         return;
