@@ -107,8 +107,10 @@ class XSession:
 
     def _start_window_manager(self):
         self.spawn(["openbox", "--sm-disable"])
+        # openbox names itself before it publishes its client list; wmctrl -l
+        # fails until both are there.
         wait_for("openbox to manage the screen",
-                 lambda: self.run("wmctrl", "-m", check=False).returncode == 0, timeout=10)
+                 lambda: self.run("wmctrl", "-l", check=False).returncode == 0, timeout=10)
 
     def spawn(self, argv, **kwargs):
         kwargs.setdefault("stdout", subprocess.DEVNULL)
