@@ -1,6 +1,6 @@
 # The whole program under random events in virtual time. A short run belongs
-# to every test run; the million-event run has a label of its own (soak) and
-# is too long for the sanitizer build (nosan).
+# to the game's tests; the million-event run has a label of its own, soak
+# (about 3 s optimised, a minute under the sanitizers).
 if(NOT TARGET quarvel_harness)
   include(${CMAKE_CURRENT_LIST_DIR}/harness/harness.cmake)
 endif()
@@ -19,6 +19,6 @@ if(TARGET quarvel_harness)
   add_test(NAME soak_short COMMAND soak_test)
   set_tests_properties(soak_short PROPERTIES LABELS game ENVIRONMENT "QUARVEL_SOAK_EVENTS=20000")
   add_test(NAME soak_million COMMAND soak_test --gtest_filter=Soak.*)
-  set_tests_properties(soak_million PROPERTIES LABELS "soak;nosan" TIMEOUT 1800
+  set_tests_properties(soak_million PROPERTIES LABELS soak TIMEOUT 1800
                        ENVIRONMENT "QUARVEL_SOAK_EVENTS=1000000")
 endif()
