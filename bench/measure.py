@@ -20,17 +20,19 @@ BOARD_WIDTH = 745
 
 
 def start_once(tools, argv, xserver, settle):
-    """Exec to the first window mapped, in ms; then, after `settle` seconds,
-    the resident and proportional set sizes in KiB."""
+    """Exec to the first window mapped and to its first complete paint, in
+    ms; then, after `settle` seconds, the resident and proportional set sizes
+    in KiB."""
     launched = Launched(tools["mapwait"], argv, xserver)
     try:
-        _, micros, _, _ = launched.next_map()
+        _, mapped, _, _ = launched.next_event("map")
+        _, painted, _, _ = launched.next_event("paint")
         time.sleep(settle)
         rss, pss = memory_kib(launched.pid)
     finally:
         launched.stop()
     time.sleep(0.3)
-    return micros / 1000, rss, pss
+    return mapped / 1000, rss, pss, painted / 1000
 
 
 def start_up(tools, xserver, runs, settle):
@@ -44,7 +46,7 @@ def start_up(tools, xserver, runs, settle):
     for run in range(runs):
         for name, argv in (order if run % 2 == 0 else order[::-1]):
             results[name].append(start_once(tools, argv, xserver, settle))
-    ratios = [q[0] / b[0] for q, b in zip(results["quarvel"], results["bare"])]
+    ratios = [(q[0] / b[0], q[3] / b[3]) for q, b in zip(results["quarvel"], results["bare"])]
     return results, ratios
 
 
@@ -111,17 +113,26 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
+def ratio_text(game, bare, pairs):
+    return (f"{statistics.median(game) / statistics.median(bare):.2f}; "
+            f"{statistics.median(pairs):.2f} ({min(pairs):.2f} to {max(pairs):.2f})")
+
+
 def start_up_rows(runs, startup, ratios):
-    med = {name: statistics.median(r[0] for r in rows) for name, rows in startup.items()}
     rss = {name: statistics.median(r[1] for r in rows) / 1024 for name, rows in startup.items()}
     pss = {name: statistics.median(r[2] for r in rows) / 1024 for name, rows in startup.items()}
-    ratio = med["quarvel"] / med["bare"]
+    game, bare = startup["quarvel"], startup["bare"]
+    mapped = statistics.median(r[0] for r in game) / statistics.median(r[0] for r in bare)
     return [
         (f"Start-up: exec to splash mapped, ms, median (min to max) of {runs} runs each, in turn",
-         spread([r[0] for r in startup["quarvel"]]), spread([r[0] for r in startup["bare"]]), "", ""),
-        ("Start-up ratio: of the medians; median (min to max) of the pairs",
-         f"{ratio:.2f}; {statistics.median(ratios):.2f} ({min(ratios):.2f} to {max(ratios):.2f})", "1",
-         "<= 1.2", verdict(ratio <= 1.2)),
+         spread([r[0] for r in game]), spread([r[0] for r in bare]), "", ""),
+        ("Start-up ratio, mapped: of the medians; median (min to max) of the pairs",
+         ratio_text([r[0] for r in game], [r[0] for r in bare], [p[0] for p in ratios]), "1", "<= 1.2",
+         verdict(mapped <= 1.2)),
+        ("Start-up: exec to splash painted whole, ms, median (min to max)",
+         spread([r[3] for r in game]), spread([r[3] for r in bare]), "", ""),
+        ("Start-up ratio, painted: of the medians; median (min to max) of the pairs",
+         ratio_text([r[3] for r in game], [r[3] for r in bare], [p[1] for p in ratios]), "1", "", ""),
         ("Resident set after start, MiB (median)", f"{rss['quarvel']:.1f}", f"{rss['bare']:.1f}",
          "<= bare + 15", verdict(rss["quarvel"] <= rss["bare"] + 15)),
         ("Proportional set size after start, MiB (median)", f"{pss['quarvel']:.1f}", f"{pss['bare']:.1f}", "", ""),

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/need-packages.sh
-need_packages "${PLAY_PACKAGES[@]}" libgtest-dev libbenchmark-dev libxcb1-dev valgrind python3 \
+need_packages "${PLAY_PACKAGES[@]}" libgtest-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev valgrind python3 \
     xvfb xauth openbox xdotool x11-utils
 build=${QUARVEL_BENCH_BUILD:-build-bench}
 generator=()

@@ -99,16 +99,20 @@ class Launched:
         line, self._buffer = self._buffer.split(b"\n", 1)
         return line.decode()
 
-    def next_map(self, timeout=10, min_width=0):
+    def next_event(self, kind, timeout=10, min_width=0):
         """(window, microseconds since the start, width, height) of the next
-        window at least min_width wide to be mapped."""
+        window at least min_width wide to be mapped (kind "map") or painted
+        whole for the first time ("paint")."""
         while True:
             fields = self._line(timeout).split()
             if fields[0] == "exit":
                 raise RuntimeError(f"the program ended with status {fields[1]}")
             width, height = (int(v) for v in fields[3].split("x"))
-            if fields[0] == "map" and width >= min_width:
+            if fields[0] == kind and width >= min_width:
                 return fields[1], int(fields[2]), width, height
+
+    def next_map(self, timeout=10, min_width=0):
+        return self.next_event("map", timeout, min_width)
 
     def stop(self):
         try:
