@@ -19,6 +19,7 @@ if(TARGET quarvel_harness)
   add_test(NAME soak_short COMMAND soak_test)
   set_tests_properties(soak_short PROPERTIES LABELS game ENVIRONMENT "QUARVEL_SOAK_EVENTS=20000")
   add_test(NAME soak_million COMMAND soak_test --gtest_filter=Soak.*)
-  set_tests_properties(soak_million PROPERTIES LABELS soak TIMEOUT 1800
+  # Started first, so that a parallel run does the other tests meanwhile.
+  set_tests_properties(soak_million PROPERTIES LABELS soak TIMEOUT 1800 COST 1000
                        ENVIRONMENT "QUARVEL_SOAK_EVENTS=1000000")
 endif()
