@@ -9,7 +9,8 @@ add_executable(forms_test
   ${forms_test_dir}/ConversionsTest.cpp
   ${forms_test_dir}/KeyboardTest.cpp
   ${forms_test_dir}/ControlsTest.cpp
+  ${forms_test_dir}/PictureTest.cpp
 )
 target_include_directories(forms_test PRIVATE ${forms_test_dir})
-target_link_libraries(forms_test PRIVATE quarvel_recording GTest::gtest_main)
+target_link_libraries(forms_test PRIVATE quarvel_recording quarvel_assets GTest::gtest_main)
 gtest_discover_tests(forms_test PROPERTIES LABELS forms)

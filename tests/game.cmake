@@ -26,10 +26,4 @@ if(TARGET quarvel_harness)
   target_link_libraries(game_test PRIVATE quarvel_harness GTest::gtest_main)
   gtest_discover_tests(game_test PROPERTIES LABELS game)
 
-  # The cost of one tick of the board's timers; run by hand, not a test.
-  find_package(benchmark QUIET)
-  if(benchmark_FOUND)
-    add_executable(bench_ticks ${game_dir}/bench_ticks.cpp)
-    target_link_libraries(bench_ticks PRIVATE quarvel_harness benchmark::benchmark)
-  endif()
 endif()

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Application.h"
 #include "Form.h"
 
 #include <algorithm>
@@ -94,8 +95,26 @@ TImage::TImage(TForm& form, Props p)
     : TControl(TControlKind::Image, form, p.Parent, std::move(p.Name), p.Box, p.Visible), stretch_(p.Stretch),
       transparent_(p.Transparent), placeholder_(p.Placeholder)
 {
-    if (!p.Jpeg.empty())
-        picture_ = std::make_shared<const TRgbImage>(DecodeJpeg(p.Jpeg));
+    if (p.Jpeg.empty())
+        return;
+    header_ = ReadJpegHeader(p.Jpeg);
+    jpeg_ = p.Jpeg;
+}
+
+const TRgbImage* TImage::Picture() const
+{
+    if (!decoded_ && !jpeg_.empty()) {
+        decoded_ = true;
+        try {
+            picture_ = std::make_shared<const TRgbImage>(DecodeJpeg(jpeg_));
+        } catch (const std::exception& e) {
+            // Asked for while painting, outside any handler: report it
+            // there and show the placeholder.
+            if (Application)
+                Application->ShowException(e.what());
+        }
+    }
+    return picture_.get();
 }
 
 TGauge::TGauge(TForm& form, Props p)

@@ -121,8 +121,10 @@ private:
     TColor pen_;
 };
 
-// A picture box holding a JPEG picture, decoded when the form is built.
-// Without a picture it shows a flat Placeholder colour.
+// A picture box holding a JPEG picture. Its header is checked when the form
+// is built; the pixels are decoded the first time they are asked for, so
+// that windows not yet shown cost nothing at start-up. Without a picture
+// the box shows a flat Placeholder colour.
 class TImage : public TControl {
 public:
     struct Props {
@@ -137,14 +139,21 @@ public:
     };
     TImage(TForm& form, Props props);
 
-    // nullptr when the box has no picture.
-    const TRgbImage* Picture() const { return picture_.get(); }
+    // nullptr when the box has no picture, or when its data cannot be
+    // decoded: that error goes to the application's error box, once.
+    const TRgbImage* Picture() const;
+    // The picture's size as its header gives it; 0 x 0 without a picture.
+    int PictureWidth() const { return header_.Width; }
+    int PictureHeight() const { return header_.Height; }
     bool Stretch() const { return stretch_; }
     bool Transparent() const { return transparent_; }
     TColor Placeholder() const { return placeholder_; }
 
 private:
-    std::shared_ptr<const TRgbImage> picture_;
+    std::span<const std::uint8_t> jpeg_;
+    TJpegHeader header_;
+    mutable std::shared_ptr<const TRgbImage> picture_;
+    mutable bool decoded_ = false;
     bool stretch_;
     bool transparent_;
     TColor placeholder_;

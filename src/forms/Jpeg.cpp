@@ -99,6 +99,16 @@ void ReadAllScanlines(jpeg_decompress_struct& info, TRgbImage& image)
 
 } // namespace
 
+TJpegHeader ReadJpegHeader(std::span<const std::uint8_t> data)
+{
+    Decompressor decompressor(TolerateWarnings::No);
+    jpeg_decompress_struct& info = decompressor.Info;
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    RefuseHugePicture(info);
+    return {static_cast<int>(info.image_width), static_cast<int>(info.image_height), info.num_components};
+}
+
 TRgbImage DecodeJpeg(std::span<const std::uint8_t> data, TolerateWarnings warnings)
 {
     Decompressor decompressor(warnings);

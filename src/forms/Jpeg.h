@@ -22,6 +22,16 @@ public:
     using Exception::Exception;
 };
 
+struct TJpegHeader {
+    int Width = 0;
+    int Height = 0;
+    int Components = 0;
+};
+
+// Reads the picture's header only: a cheap check that the data is a JPEG
+// picture of a sane size. Raises EJPEGError as DecodeJpeg does.
+TJpegHeader ReadJpegHeader(std::span<const std::uint8_t> data);
+
 // Decodes a complete JPEG file. Built-in pictures pass TolerateWarnings::No,
 // so that damaged data never yields a half picture.
 enum class TolerateWarnings { No, Yes };
