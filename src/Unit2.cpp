@@ -242,15 +242,24 @@ void TForm2::Timer1Timer(TObject*)
             const TColor colour = S[7 * (6 - i) + j]->BrushColor();
             BoardMatrix[i][j] = colour == clRed ? 1 : colour == clYellow ? 2 : 0;
         }
+    // The decimal texts of the three codes, made once rather than 420 times
+    // a second.
+    static const std::string CodeText[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
     for (int k = 1; k <= 42; ++k)
-        lab[k]->SetCaption(IntToStr(BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]));
+        lab[k]->SetCaption(CodeText[BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]]);
 }
 
 // The time elapsed since the start, taken round the clock so that a game
 // running past midnight still counts up.
 void TForm2::ClockStep()
 {
-    tps->SetCaption(TimeToStr(Time() - StartTime));
+    const TTime elapsed = ((Time() - StartTime) % MsPerDay + MsPerDay) % MsPerDay;
+    // The text changes once a second; formatting it twenty times a second
+    // would only find the same caption again.
+    if (elapsed / 1000 == shownSecond_)
+        return;
+    shownSecond_ = elapsed / 1000;
+    tps->SetCaption(TimeToStr(elapsed));
 }
 
 std::string InitialMarqueeText()

@@ -63,6 +63,8 @@ private:
     void BuildBoard();
     void BuildPanels();
     void ClockStep();
+    // The whole second tps shows, so that the clock formats only when it moves.
+    TTime shownSecond_ = -1;
     void DrawCheck();
     void WinAction(int code);
 };
