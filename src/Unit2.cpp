@@ -17,6 +17,14 @@ std::string MarqueeText;
 std::uint8_t BoardFull = 0;
 
 namespace {
+// The name of a member of a numbered family: "S7", "lab42".
+std::string Numbered(const char* family, int number)
+{
+    std::string name = family;
+    name += std::to_string(number);
+    return name;
+}
+
 const TFont GreyBold{.Bold = true, .Color = clInactiveCaptionText};
 
 // The clock counts whole seconds from the beginning of the second in which
@@ -58,7 +66,7 @@ void TForm2::BuildBoard()
     for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 7; ++j) {
             const int k = 7 * (i - 1) + j;
-            lab[k] = Add<TLabel>({.Name = "lab" + std::to_string(k),
+            lab[k] = Add<TLabel>({.Name = Numbered("lab", k),
                                   .Box = {8 + 24 * (j - 1), 40 + 16 * (i - 1), 14, 13},
                                   .Caption = "lab",
                                   .Font = grey});
@@ -67,7 +75,7 @@ void TForm2::BuildBoard()
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c) {
             const int n = 7 * (r - 1) + c;
-            S[n] = Add<TShape>({.Name = "S" + std::to_string(n), .Box = {200 + 40 * (c - 1), 312 - 40 * (r - 1), 41, 41}});
+            S[n] = Add<TShape>({.Name = Numbered("S", n), .Box = {200 + 40 * (c - 1), 312 - 40 * (r - 1), 41, 41}});
         }
     tps = Add<TLabel>({.Name = "tps",
                        .Box = {56, 64, 79, 24},
@@ -87,12 +95,12 @@ void TForm2::BuildPanels()
         Handler(this, &TForm2::B4Click), Handler(this, &TForm2::B5Click), Handler(this, &TForm2::B6Click),
         Handler(this, &TForm2::B7Click)};
     for (int c = 1; c <= 7; ++c)
-        B[c] = Add<TBitBtn>({.Name = "B" + std::to_string(c),
+        B[c] = Add<TBitBtn>({.Name = Numbered("B", c),
                              .Box = {208 + 40 * (c - 1), 24, 25, 65},
                              .Glyph = assets::ArrowBmp(),
                              .TabOrder = c,
                              .OnClick = columnClicks[c],
-                             .AccessibleName = "Colonne " + std::to_string(c)});
+                             .AccessibleName = Numbered("Colonne ", c)});
     Button1 = Add<TButton>({.Name = "Button1",
                             .Box = {552, 400, 113, 33},
                             .Caption = "&Quitter",
