@@ -104,6 +104,44 @@ TEST_F(DrawingTest, WinnerDiscInTheWinnersColour)
     EXPECT_EQ(ColorName(At(winner, 5, 5)), ColorName(kFace));
 }
 
+// A built-in picture stretched to its box as the window draws it: both
+// directions scaled on their own, the aspect ratio not kept.
+QImage Stretched(const TImage& image)
+{
+    const TRgbImage* picture = image.Picture();
+    const QImage source(picture->Pixels.data(), picture->Width, picture->Height, picture->Width * 3,
+                        QImage::Format_RGB888);
+    const TRect box = image.BoundsRect();
+    return source.scaled(box.Width, box.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+TEST_F(DrawingTest, PicturesFillTheirWindowsUnderTheTextAndDiscs)
+{
+    // The splash picture, 446 x 500, squashed into 561 x 265: compared where
+    // no label, gauge or button lies.
+    const QImage splash = QtProgram::grab(*Form1);
+    const QImage splashPicture = Stretched(*Form1->Image1);
+    ASSERT_EQ(splashPicture.size(), QSize(561, 265));
+    for (const QPoint p : {QPoint(2, 2), QPoint(20, 100), QPoint(500, 100), QPoint(300, 180), QPoint(558, 262)})
+        EXPECT_EQ(ColorName(At(splash, p.x(), p.y())), ColorName(At(splashPicture, p.x(), p.y()))) << p.x() << "," << p.y();
+
+    ASSERT_TRUE(program.startGame());
+    program.advance(1000);
+    const QImage board = QtProgram::grab(*Form2);
+    const QImage boardPicture = Stretched(*Form2->Image1);
+    // Over the matrix heading and digits, the picture.
+    for (const QPoint p : {QPoint(10, 20), QPoint(9, 42), QPoint(160, 125), QPoint(744, 488)})
+        EXPECT_EQ(ColorName(At(board, p.x(), p.y())), ColorName(At(boardPicture, p.x(), p.y()))) << p.x() << "," << p.y();
+    // The clock's yellow text lies on the picture.
+    int yellow = 0;
+    for (int y = 64; y < 88; ++y)
+        for (int x = 56; x < 135; ++x)
+            yellow += At(board, x, y) == kYellow;
+    EXPECT_GT(yellow, 20);
+    // And so do the discs.
+    EXPECT_EQ(ColorName(At(board, DiscCentre(1).x(), DiscCentre(1).y())), ColorName(kWhite));
+}
+
 }  // namespace
 
 // On a 2x screen every window doubles, text included: the glyphs grow with
