@@ -26,6 +26,6 @@ need_packages() {
 # What building and running the game needs.
 PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libcanberra-dev sound-theme-freedesktop)
 # What the tests need on top of it.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3-pil python3-numpy
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db)
