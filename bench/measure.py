@@ -12,8 +12,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The private X server of the end-to-end test.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from handlers import benchmark_times, handler_instructions, idle_repaints  # noqa: E402
-from xprocess import Launched, XServer, cpu_sample, memory_kib  # noqa: E402
+from xprocess import Launched, cpu_sample, memory_kib  # noqa: E402
+from xsession import XSession  # noqa: E402
 
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
 BOARD_WIDTH = 745
@@ -213,7 +216,9 @@ def main():
 
     rows = handler_rows(benchmark_times(tools["bench_handlers"]), handler_instructions(tools["bench_handlers"]))
     rows += repaint_rows(args.repaint_seconds, idle_repaints(tools["idle_repaints"], args.repaint_seconds))
-    xserver = XServer()
+    xserver = XSession()
+    # Let openbox finish its own start before anything is timed.
+    time.sleep(0.5)
     try:
         startup, ratios = start_up(tools, xserver, args.runs, args.settle)
         idles = [idle(tools, [tools["quarvel"]], xserver, args.idle, True),

@@ -1,78 +1,12 @@
-"""Whole-process measurements on a private X server: Xvfb on a display
-number of its own with openbox as window manager, programs started under
-mapwait (which reports their windows as they are mapped), and what the
-kernel counts for a process in /proc."""
+"""Whole-process measurements on a private X server (the end-to-end test's
+XSession): programs started under mapwait, which reports their windows as
+they are mapped, and what the kernel counts for a process in /proc."""
 
 import os
 import select
-import shutil
 import signal
 import subprocess
-import tempfile
 import time
-
-
-class XServer:
-    """Xvfb and openbox, for as long as the object lives."""
-
-    def __init__(self, size=(1280, 1024)):
-        self.home = tempfile.mkdtemp(prefix="quarvel-bench-")
-        os.chmod(self.home, 0o700)
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("QT_", "WAYLAND_", "XDG_"))
-                    and k not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER")}
-        self.env.update(HOME=self.home, XDG_RUNTIME_DIR=self.home, LC_ALL="C.UTF-8")
-        self.processes = []
-        read_end, write_end = os.pipe()
-        self.server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                                   "-screen", "0", f"{size[0]}x{size[1]}x24", "-dpi", "96"],
-                                  pass_fds=(write_end,))
-        os.close(write_end)
-        self.env["DISPLAY"] = ":" + self._read_line(read_end, 10).strip()
-        os.close(read_end)
-        self.window_manager = self._spawn(["openbox", "--sm-disable"])
-        self._wait_for_window_manager()
-
-    def _spawn(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
-    @staticmethod
-    def _read_line(fd, timeout):
-        text = b""
-        deadline = time.monotonic() + timeout
-        while not text.endswith(b"\n"):
-            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(fd, 16) if ready else b""
-            if not chunk:
-                raise RuntimeError("Xvfb gave no display number")
-            text += chunk
-        return text.decode()
-
-    def _wait_for_window_manager(self):
-        deadline = time.monotonic() + 10
-        while self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout.find(b"window id") < 0:
-            if time.monotonic() > deadline:
-                raise RuntimeError("openbox did not come up")
-            time.sleep(0.05)
-        # Let openbox finish its own start before anything is timed.
-        time.sleep(0.5)
-
-    def run(self, *argv):
-        return subprocess.run(argv, env=self.env, capture_output=True, timeout=20)
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
 
 
 class Launched:

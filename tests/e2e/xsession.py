@@ -90,7 +90,7 @@ class XSession:
 
     def _start_server(self):
         read_end, write_end = os.pipe()
-        server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+        self.server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
                              "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96"],
                             pass_fds=(write_end,))
         os.close(write_end)
@@ -100,13 +100,13 @@ class XSession:
             ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
             chunk = os.read(read_end, 16) if ready else b""
             if not chunk:
-                raise AssertionError(f"Xvfb gave no display number (exit {server.poll()})")
+                raise AssertionError(f"Xvfb gave no display number (exit {self.server.poll()})")
             text += chunk
         os.close(read_end)
         self.env["DISPLAY"] = ":" + text.decode().strip()
 
     def _start_window_manager(self):
-        self.spawn(["openbox", "--sm-disable"])
+        self.window_manager = self.spawn(["openbox", "--sm-disable"])
         # openbox names itself before it publishes its client list; wmctrl -l
         # fails until both are there.
         wait_for("openbox to manage the screen",
