@@ -1,5 +1,7 @@
 // Virtual time for tests and benchmarks: timers tick only when the test
-// advances the time, and the time of day moves with it.
+// advances the time, and the time of day and the steady clock move with it.
+// Setting the time of day leaves the steady clock alone, as a change of the
+// computer's clock does.
 #pragma once
 
 #include "Services.h"
@@ -13,6 +15,7 @@ public:
     TimerId StartTimer(int intervalMs, int order, std::function<void()> tick) override;
     void StopTimer(TimerId id) override;
     TTime Now() override;
+    std::int64_t Ticks() override { return now_; }
 
     // Fires every tick that falls due within the next `ms` milliseconds, in
     // time order, ties in timer order; each timer ticks at most once per due

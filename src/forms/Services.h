@@ -30,6 +30,9 @@ public:
     virtual ~IClock() = default;
     // The local time of day.
     virtual TTime Now() = 0;
+    // Milliseconds from an arbitrary origin on a clock that never goes back
+    // and does not follow changes of the time of day.
+    virtual std::int64_t Ticks() = 0;
 };
 
 // A form's window on the desktop. The layer tells it what changed; it draws.

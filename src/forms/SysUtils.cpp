@@ -51,6 +51,11 @@ TTime Time()
     return Application->Clock().Now();
 }
 
+std::int64_t TickCount()
+{
+    return Application->Clock().Ticks();
+}
+
 void MessageBeep(unsigned)
 {
     Application->Backend().Beep();

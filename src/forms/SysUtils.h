@@ -40,6 +40,9 @@ TTime StrToTime(const std::string& text);
 
 // The current local time of day, from the clock the application was given.
 TTime Time();
+// Milliseconds on the application's steady clock: for measuring how long
+// something took, whatever happens to the time of day meanwhile.
+std::int64_t TickCount();
 
 constexpr unsigned MB_OK = 0;
 // Plays the desktop's standard alert sound.

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <chrono>
 #include <map>
 
 namespace qtforms {
@@ -191,6 +192,12 @@ TTime QtBackend::Now()
         offsetKnown_ = true;
     }
     return ((utc + utcOffset_) % MsPerDay + MsPerDay) % MsPerDay;
+}
+
+std::int64_t QtBackend::Ticks()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void QtBackend::NoteOwnChange()

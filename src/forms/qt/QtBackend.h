@@ -61,6 +61,7 @@ public:
     TimerId StartTimer(int intervalMs, int order, std::function<void()> tick) override;
     void StopTimer(TimerId id) override;
     TTime Now() override;
+    std::int64_t Ticks() override;
 
     // Activation by the window system. A platform activation of a form
     // other than the layer's active one counts as the user's switch once it
