@@ -16,6 +16,7 @@ namespace {
 
 // Fills the board without ever lining up four, red first.
 constexpr std::string_view kDrawGame = "311111122222233333444444755555566666677777";
+constexpr TColumn kColumns[7] = {1, 2, 3, 4, 5, 6, 7};
 
 // The program with the board in front, as after "&Jouer", and `moves`
 // columns of kDrawGame played and mirrored into the matrix.
@@ -80,7 +81,7 @@ void BM_MoveHandler(benchmark::State& state)
     StartBoard(program, 0);
     std::size_t next = 0;
     for (auto _ : state) {
-        Form2->DropDisc(kDrawGame[next] - '0');
+        Form2->DropDisc(kColumns[kDrawGame[next] - '1']);
         if (++next == kDrawGame.size()) {
             Form2->ResetBoard();
             next = 0;

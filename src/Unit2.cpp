@@ -13,6 +13,7 @@
 TForm2* Form2 = nullptr;
 std::int32_t BoardMatrix[7][8];
 TTime StartTime = 0;
+std::int64_t StartTicks = 0;
 std::string MarqueeText;
 std::uint8_t BoardFull = 0;
 
@@ -29,9 +30,11 @@ const TFont GreyBold{.Bold = true, .Color = clInactiveCaptionText};
 
 // The clock counts whole seconds from the beginning of the second in which
 // it was started.
-TTime TimeCutToSecond()
+void StartClock()
 {
-    return Time() / 1000 * 1000;
+    const TTime now = Time();
+    StartTime = now / 1000 * 1000;
+    StartTicks = TickCount() - (now - StartTime);
 }
 }  // namespace
 
@@ -44,6 +47,7 @@ TForm2::TForm2()
 {
     std::fill(&BoardMatrix[0][0], &BoardMatrix[0][0] + sizeof BoardMatrix / sizeof BoardMatrix[0][0], 0);
     StartTime = 0;
+    StartTicks = 0;
     MarqueeText.clear();
     BoardFull = 0;
 
@@ -187,8 +191,9 @@ void TForm2::B5Click(TObject*) { DropDisc(5); }
 void TForm2::B6Click(TObject*) { DropDisc(6); }
 void TForm2::B7Click(TObject*) { DropDisc(7); }
 
-void TForm2::DropDisc(int c)
+void TForm2::DropDisc(TColumn column)
 {
+    const int c = column.Number();
     TColor own;
     TColor next;
     TPanel* score;
@@ -220,9 +225,10 @@ void TForm2::ResetBoard()
 {
     Panel2->SetCaption("210");
     Panel3->SetCaption("210");
-    StartTime = TimeCutToSecond();
+    StartClock();
     for (int n = 1; n <= 42; ++n)
         S[n]->SetBrushColor(clWhite);
+    matrixBeforeReset_ = true;
 }
 
 void TForm2::FormCreate(TObject*)
@@ -240,7 +246,7 @@ void TForm2::Button3Click(TObject*)
 
 void TForm2::FormActivate(TObject*)
 {
-    StartTime = TimeCutToSecond();
+    StartClock();
 }
 
 void TForm2::Timer1Timer(TObject*)
@@ -250,6 +256,7 @@ void TForm2::Timer1Timer(TObject*)
             const TColor colour = S[7 * (6 - i) + j]->BrushColor();
             BoardMatrix[i][j] = colour == clRed ? 1 : colour == clYellow ? 2 : 0;
         }
+    matrixBeforeReset_ = false;
     // The decimal texts of the three codes, made once rather than 420 times
     // a second.
     static const std::string CodeText[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
@@ -257,11 +264,12 @@ void TForm2::Timer1Timer(TObject*)
         lab[k]->SetCaption(CodeText[BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]]);
 }
 
-// The time elapsed since the start, taken round the clock so that a game
-// running past midnight still counts up.
+// The time elapsed since the start, on the steady clock: midnight, a change
+// to or from summer time or a correction of the computer's clock leave the
+// count as it is. Past 24 hours the text starts again from 00:00:00.
 void TForm2::ClockStep()
 {
-    const TTime elapsed = ((Time() - StartTime) % MsPerDay + MsPerDay) % MsPerDay;
+    const std::int64_t elapsed = TickCount() - StartTicks;
     // The text changes once a second; formatting it twenty times a second
     // would only find the same caption again.
     if (elapsed / 1000 == shownSecond_)
@@ -344,6 +352,12 @@ int FourOnLine(const TDiagonalLine& line)
 void TForm2::Timer2Timer(TObject*)
 {
     ClockStep();
+    // Until the mirror's next tick the matrix still holds the board from
+    // before the last reset; judging it would announce the same result again
+    // and wipe the moves made since. A reset inside this tick (a result
+    // window's show) does not stop it: the whole tick judges one matrix.
+    if (matrixBeforeReset_)
+        return;
     DrawCheck();
     for (const TDiagonalLine& line : DiagonalLines)
         if (const int code = FourOnLine(line))

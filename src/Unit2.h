@@ -9,6 +9,21 @@
 #include <cstdint>
 #include <string>
 
+// A column of the board, 1 to 7. It is made only from a constant, checked
+// when the program is compiled, so no other number can reach DropDisc.
+class TColumn {
+public:
+    consteval TColumn(int number) : number_(number)
+    {
+        if (number < 1 || number > 7)
+            throw "a column of the board is numbered 1 to 7";
+    }
+    constexpr int Number() const { return number_; }
+
+private:
+    int number_;
+};
+
 class TForm2 : public TForm {
 public:
     TForm2();
@@ -50,8 +65,8 @@ public:
     void Button3Click(TObject* Sender);
     void FormActivate(TObject* Sender);
 
-    // A move in column c (1 to 7) by the player in turn.
-    void DropDisc(int c);
+    // A move in the column by the player in turn.
+    void DropDisc(TColumn column);
     // A new game: scores, clock start, white discs. The turn stays.
     void ResetBoard();
 
@@ -64,7 +79,10 @@ private:
     void BuildPanels();
     void ClockStep();
     // The whole second tps shows, so that the clock formats only when it moves.
-    TTime shownSecond_ = -1;
+    std::int64_t shownSecond_ = -1;
+    // Set by a reset, cleared by the mirror: BoardMatrix still holds the
+    // discs from before the reset.
+    bool matrixBeforeReset_ = false;
     void DrawCheck();
     void WinAction(int code);
 };
@@ -77,6 +95,9 @@ extern TForm2* Form2;
 extern std::int32_t BoardMatrix[7][8];
 // The game clock's start: the time of day, cut to the whole second.
 extern TTime StartTime;
+// The beginning of that second on the steady clock, from which the clock
+// counts, so that a change of the time of day during a game moves nothing.
+extern std::int64_t StartTicks;
 // The board window's scrolling caption text, turned one character a tick.
 extern std::string MarqueeText;
 // Set by the draw check: 1 when the top row was found full.

@@ -26,4 +26,16 @@ if(TARGET quarvel_harness)
   target_link_libraries(game_test PRIVATE quarvel_harness GTest::gtest_main)
   gtest_discover_tests(game_test PROPERTIES LABELS game)
 
+  # A column outside 1 to 7 does not compile: each of these targets must
+  # fail to build, with the column's own message.
+  foreach(column 0 8)
+    add_library(column_outside_the_board_${column} OBJECT EXCLUDE_FROM_ALL ${game_dir}/ColumnOutsideTheBoard.cpp)
+    target_compile_definitions(column_outside_the_board_${column} PRIVATE COLUMN=${column})
+    target_link_libraries(column_outside_the_board_${column} PRIVATE quarvel_units)
+    add_test(NAME DropDisc.RefusesColumn${column}
+             COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target column_outside_the_board_${column})
+    set_tests_properties(DropDisc.RefusesColumn${column} PROPERTIES LABELS game RESOURCE_LOCK build_tree
+                         PASS_REGULAR_EXPRESSION "a column of the board is numbered 1 to 7")
+  endforeach()
+
 endif()

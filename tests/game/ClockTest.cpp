@@ -1,6 +1,7 @@
-// The game clock: the time of day minus the start, shown by each Timer2
+// The game clock: the time elapsed since the start, shown by each Timer2
 // tick; the start is taken again by every writer and every activation of
-// the board window.
+// the board window. The count runs on the steady clock: changes of the time
+// of day during a game do not move it.
 #include "GameTest.h"
 
 #include <functional>
@@ -37,6 +38,41 @@ TEST_F(BoardTest, ARestartJustBeforeMidnightCountsUpThroughIt)
     advance(3600'000);
     EXPECT_EQ(clock(), "01:00:20");
 }
+
+// The computer's clock is set back or forward while a game runs: the count
+// goes on as real time, and its seconds keep turning where they did.
+struct WallStepRow {
+    const char* name;
+    const char* start;  // the time of day of the restart
+    const char* stepTo; // the time of day set ten seconds later
+};
+
+class WallClockStep : public GameTest, public ::testing::WithParamInterface<WallStepRow> {};
+
+TEST_P(WallClockStep, TheClockCountsTheRealElapsedTime)
+{
+    ASSERT_TRUE(startGame());
+    setTime(GetParam().start);
+    click(*Form2->Button3);
+    advance(10'000);
+    EXPECT_EQ(clock(), "00:00:10");
+    setTime(GetParam().stepTo);
+    advance(4'699);
+    EXPECT_EQ(clock(), "00:00:14") << "14.999 s since the beginning of the start's second";
+    advance(1);
+    EXPECT_EQ(clock(), "00:00:15");
+    advance(3600'000);
+    EXPECT_EQ(clock(), "01:00:15");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WallClockStep,
+    ::testing::Values(WallStepRow{"BackAnHour", "02:30:00.300", "01:30:10.300"},
+                      WallStepRow{"ForwardAnHour", "01:30:00.300", "02:30:10.300"},
+                      WallStepRow{"BackAcrossMidnight", "00:00:02.300", "23:59:50.000"},
+                      WallStepRow{"ForwardAcrossMidnight", "23:59:40.300", "00:40:00.000"},
+                      WallStepRow{"BackASecond", "12:00:00.300", "12:00:09.300"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, FrozenAfterAWinUntilTheJudgeRunsAgain)
 {
@@ -76,6 +112,7 @@ struct RestartRow {
     const char* name;
     std::function<void(ProgramHarness&)> before;  // untimed: opens what the restart needs
     std::function<void(ProgramHarness&)> restart;
+    bool runsOn = true;  // false where the restart comes with a win, which stops Timer2
 };
 
 class ClockRestart : public ::testing::TestWithParam<RestartRow> {};
@@ -90,14 +127,22 @@ TEST_P(ClockRestart, StartsAgainFromZero)
     h.setTime("15:30:00.250");
     row.restart(h);
     EXPECT_EQ(StartTime, (15 * 60 + 30) * 60'000);
-    h.advance(50);
-    if (Form2->Timer2->Enabled()) {
-        EXPECT_EQ(h.clock(), "00:00:00");
-    }
-    h.advance(1000);
-    if (Form2->Timer2->Enabled()) {
+    ASSERT_EQ(Form2->Timer2->Enabled(), row.runsOn);
+    if (!row.runsOn) {
+        // Stopped on the finished game's time; the next run counts from
+        // this restart.
+        const std::string frozen = h.clock();
+        h.advance(1050);
+        EXPECT_EQ(h.clock(), frozen);
+        Form2->Timer2->SetEnabled(true);
+        h.advance(50);
         EXPECT_EQ(h.clock(), "00:00:01");
+        return;
     }
+    h.advance(50);
+    EXPECT_EQ(h.clock(), "00:00:00");
+    h.advance(1000);
+    EXPECT_EQ(h.clock(), "00:00:01");
 }
 
 namespace {
@@ -134,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                        Form2->Timer1Timer(nullptr);
                        Form2->Timer2Timer(nullptr);
                        ASSERT_TRUE(Form5->Visible());
-                   }},
+                   },
+                   false},
         RestartRow{"DrawShown", Nothing,
                    [](ProgramHarness& h) {
                        h.setBoard(DrawBoard);

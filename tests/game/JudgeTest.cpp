@@ -208,7 +208,7 @@ TEST_F(BoardTest, TheLastMoveFillsTheTopRowAndMakesAFour)
     EXPECT_LT(std::find(e.begin(), e.end(), "Form6 shown"), std::find(e.begin(), e.end(), "Form5 shown"));
 }
 
-TEST_F(BoardTest, ADrawIsShownAgainUntilTheMirrorCatchesUpWithoutASecondReset)
+TEST_F(BoardTest, TheOldFullRowIsNotJudgedAgainBeforeTheMirrorCatchesUp)
 {
     advanceTo(1100);
     setBoard(DrawBoard);
@@ -217,16 +217,15 @@ TEST_F(BoardTest, ADrawIsShownAgainUntilTheMirrorCatchesUpWithoutASecondReset)
     play("4");  // a move on the reset board, which takes the focus
     ASSERT_EQ(visibleForms(), (Names{"Form2", "Form6"}));
 
-    advance(50);  // the judge still reads the full top row
-    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
-    EXPECT_EQ(board()[5], "...R...") << "no second reset";
+    advance(50);  // the matrix still holds the full top row
+    EXPECT_EQ(visibleForms(), (Names{"Form2", "Form6"})) << "the old draw is not announced again";
+    EXPECT_EQ(board()[5], "...R...");
     EXPECT_EQ(yellowScore(), "210");
     EXPECT_EQ(redScore(), "200");
 
-    advance(50);  // the mirror catches up
-    userActivate(*Form2);
-    advance(500);
+    advance(550);
     EXPECT_EQ(visibleForms(), (Names{"Form2", "Form6"}));
+    EXPECT_EQ(board()[5], "...R...");
 }
 
 TEST_F(BoardTest, TheJudgeReadsOnlyTheMatrix)

@@ -91,7 +91,7 @@ TEST_F(BoardTest, TheMatrixLagsTheDiscsUntilTheNextTick)
     click(*Form2->Button3);  // "&Rejouer"
     EXPECT_EQ(board(), EmptyBoard);
     EXPECT_EQ(Cell(6, 4), 1) << "the old codes stay until the next tick";
-    advance(50);  // a judge tick in between sees the old board
+    advance(50);  // a judge tick in between leaves it as it is
     EXPECT_EQ(Cell(6, 4), 1);
     advance(50);
     EXPECT_EQ(Matrix(), Rows(6, "0000000"));

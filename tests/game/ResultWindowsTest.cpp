@@ -2,6 +2,8 @@
 // "&Quitter" in their orders.
 #include "GameTest.h"
 
+#include <functional>
+
 using Names = std::vector<std::string>;
 
 class WinnerTest : public BoardTest {
@@ -144,4 +146,98 @@ TEST_F(DrawTest, QuitterBeepsStopsTheClockAndAsks)
     EXPECT_TRUE(Form2->Timer2->Enabled());
     advance(50);
     EXPECT_EQ(clock(), "00:00:00");
+}
+
+// "&Rejouer" a few milliseconds after the result, as a repeating Enter key
+// gives it, before the mirror has seen the reset board: the next move stays
+// and the result is not announced a second time.
+struct QuickRejouerRow {
+    const char* name;
+    std::function<void(ProgramHarness&)> result;
+    TForm* (*window)();
+    const char* row;  // the bottom row after the move in column 4
+};
+
+class QuickRejouer : public ::testing::TestWithParam<QuickRejouerRow> {};
+
+TEST_P(QuickRejouer, TheNextMoveStaysAndTheResultIsAnnouncedOnce)
+{
+    const QuickRejouerRow& row = GetParam();
+    ProgramHarness h;
+    ASSERT_TRUE(h.startGame());
+    TForm& window = *row.window();
+    int shows = 0;
+    const auto formShow = window.OnShow;
+    window.OnShow = [&](TObject* sender) { ++shows, formShow(sender); };
+    row.result(h);
+    for (int tick = 0; tick < 10 && !window.Visible(); ++tick)
+        h.scheduler.AdvanceToNextTick();
+    ASSERT_TRUE(window.Visible());
+    h.advance(5);
+    h.press(window, "Enter");
+    ASSERT_FALSE(window.Visible());
+    h.play("4");
+    h.advance(1000);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(h.visibleForms(), Names{"Form2"});
+    EXPECT_EQ(h.board()[5], row.row) << "the move stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultWindows, QuickRejouer,
+    ::testing::Values(QuickRejouerRow{"Winner", [](ProgramHarness& h) { h.play(RedWinsGame); },
+                                      [] { return static_cast<TForm*>(Form5); }, "...Y..."},
+                      QuickRejouerRow{"Draw", [](ProgramHarness& h) { h.setBoard(DrawBoard); },
+                                      [] { return static_cast<TForm*>(Form6); }, "...R..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The last disc fills the top row and makes a four: both windows are up,
+// the winner window in front, and each answers on its own.
+class BothResultsTest : public BoardTest {
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        // Yellow's disc in column 6 completes the diagonal (1,6)-(4,3).
+        setBoard({"YRRRY.R", "RYRYYRY", "RYRYRYR", "RYYYRYR", "YRYRYRY", "YYRRRYR"});
+        Form2->S43->SetBrushColor(clYellow);
+        advance(100);
+        play("6");
+        advance(100);
+        ASSERT_EQ(visibleForms(), (Names{"Form5", "Form6", "Form2"}));
+        ASSERT_FALSE(Form2->Timer2->Enabled());
+    }
+};
+
+TEST_F(BothResultsTest, WinnerRejouerThenDrawRejouer)
+{
+    click(*Form5->Button1);
+    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
+    EXPECT_EQ(activeForm(), "Form6");
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    advance(1000);
+    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"})) << "the reset board is judged, not the old one";
+    EXPECT_EQ(board(), EmptyBoard);
+
+    setTime("07:00:00.000");
+    click(*Form6->Button1);
+    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(StartTime, 7 * 3600'000);
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+}
+
+TEST_F(BothResultsTest, DrawRejouerFirstStartsTheJudgeUnderTheWinnerWindow)
+{
+    userActivate(*Form6);
+    click(*Form6->Button1);
+    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2"}));
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    advance(1000);
+    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2"})) << "the reset board is judged, not the old one";
+    EXPECT_EQ(Form5->S->BrushColor(), clYellow);
+
+    click(*Form5->Button2);  // "&Quitter" leaves Timer2 as it is
+    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form2"}));
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    EXPECT_EQ(beeps(), 0);
 }

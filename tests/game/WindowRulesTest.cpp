@@ -116,7 +116,7 @@ TEST_F(BoardTest, ShowingAWindowRunsItsShowHandlerOnlyWhenItWasHidden)
 
     userActivate(*Form2);
     ASSERT_EQ(visibleForms(), (Names{"Form2", "Form6"}));
-    advance(50);  // the matrix still holds the full board: Show again
+    app().Dispatch([] { Form6->Show(); });  // visible already: to the front only
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
     EXPECT_EQ(activeForm(), "Form6");
