@@ -1,12 +1,16 @@
 // What must hold between any two events of the program, whatever the
-// players did: the board, the turn, the scores and the window stack.
+// players did: the board, the turn, the scores and the window stack, and
+// over time the mirror, the judge, the clock, the caption and Timer2.
 #pragma once
 
 #include "Graphics.h"
+#include "SysUtils.h"
 
+#include <cstdint>
 #include <string>
 
 class TApplication;
+class ManualScheduler;
 
 // The discs of one colour on the board, and the board's own shape.
 struct DiscCount {
@@ -44,3 +48,51 @@ struct BoardState {
 // one move (one white disc took the colour of the player in turn and the
 // turn passed), or a reset (every disc white, the turn unchanged).
 std::string CheckChange(const BoardState& before, const BoardState& after);
+
+// A four in a row of one colour among the discs of Form2.
+bool FourOnTheDiscs();
+
+// The board's work in time, watched from outside: told of the timer ticks
+// and of the events that restart the game clock, it says what went wrong,
+// or "" when everything holds.
+//  - After each Timer1 tick the matrix and its labels equal the discs.
+//  - A four standing on the discs after a Timer1 tick while Timer2 runs is
+//    judged by Timer2's next tick, within its interval, unless a reset
+//    clears the board first.
+//  - After each Timer2 tick the clock shows the whole seconds elapsed since
+//    the beginning of the second of the latest restart, on the steady clock;
+//    while Timer2 is off the clock does not move.
+//  - The caption is the design's "Quarvel" until the first Timer3 tick,
+//    then the marquee text turned left by one character per tick.
+//  - Timer2 is off only while the quit confirmation or the winner window is
+//    visible, or after the draw window's "&Quitter".
+//  - LoadStep stays within 0 to 100.
+class TimedInvariants {
+public:
+    explicit TimedInvariants(ManualScheduler& time) : time_(time) {}
+    // The program has just been built, with its board window created.
+    void Start();
+    // A writer of the clock's start ran: the board's activation, a reset.
+    void ClockRestarted();
+    void DrawQuitterPressed() { drawQuitter_ = true; }
+    void BoardReset() { fourPending_ = false; }
+
+    std::string AfterTimer1();
+    void BeforeTimer2() { restartBeforeTick_ = restart_; }
+    std::string AfterTimer2();
+    std::string AfterTimer3();
+    // Between any two events and before every timer tick.
+    std::string Check();
+
+private:
+    ManualScheduler& time_;
+    std::int64_t restart_ = 0;  // the steady clock at the beginning of the restart's second
+    std::int64_t restartBeforeTick_ = 0;
+    bool fourPending_ = false;
+    std::int64_t fourSince_ = 0;
+    bool drawQuitter_ = false;
+    bool timer2WasOff_ = false;
+    std::string frozenClock_;
+    std::string marquee_;
+    std::string caption_;
+};

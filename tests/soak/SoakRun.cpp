@@ -3,6 +3,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "Unit5.h"
+#include "Unit6.h"
 
 #include <sstream>
 
@@ -26,6 +28,8 @@ void SoakRun::Build()
     ProgramHarness::Options options;
     options.timeOfDay = static_cast<TTime>(Below(MsPerDay));
     program_ = std::make_unique<ProgramHarness>(options);
+    timed_ = std::make_unique<TimedInvariants>(program_->scheduler);
+    timed_->Start();
     Hook();
     last_ = BoardState::Read();
     for (int f = 0; f < 8; ++f)
@@ -34,20 +38,60 @@ void SoakRun::Build()
 }
 
 // Looks in on the program from its public handlers: the state is checked
-// before every timer tick as well, and "&Oui" records that it was pressed.
+// before every timer tick as well, the board's timers are watched after
+// their ticks, and "&Oui" records that it was pressed.
 void SoakRun::Hook()
 {
     for (const auto& form : program_->app().Forms())
         for (const auto& timer : form->Timers())
-            timer->OnTimer = [this, tick = std::move(timer->OnTimer)](TObject* sender) {
+            timer->OnTimer = [this, t = timer.get(), tick = std::move(timer->OnTimer)](TObject* sender) {
                 ++stats_.ticks;
                 Check("before a timer tick during");
+                if (t == Form2->Timer2)
+                    timed_->BeforeTimer2();
                 tick(sender);
+                AfterTick(t);
             };
     Form3->Button1->OnClick = [this, click = std::move(Form3->Button1->OnClick)](TObject* sender) {
         ouiClicked_ = true;
         click(sender);
     };
+    Form6->Button2->OnClick = [this, click = std::move(Form6->Button2->OnClick)](TObject* sender) {
+        click(sender);
+        timed_->DrawQuitterPressed();
+    };
+    HookClockRestarts();
+}
+
+// Every writer of the clock's start: the board's activation and the four
+// handlers that reset the board.
+void SoakRun::HookClockRestarts()
+{
+    const auto after = [this](TNotifyEvent handler) {
+        return [this, handler = std::move(handler)](TObject* sender) {
+            handler(sender);
+            timed_->ClockRestarted();
+        };
+    };
+    Form2->OnActivate = after(std::move(Form2->OnActivate));
+    Form2->Button3->OnClick = after(std::move(Form2->Button3->OnClick));
+    Form5->OnShow = after(std::move(Form5->OnShow));
+    Form6->OnShow = after(std::move(Form6->OnShow));
+}
+
+void SoakRun::AfterTick(const TTimer* timer)
+{
+    if (!fault_.empty())
+        return;
+    std::string fault;
+    if (timer == Form2->Timer1)
+        fault = timed_->AfterTimer1();
+    else if (timer == Form2->Timer2)
+        fault = timed_->AfterTimer2();
+    else if (timer == Form2->Timer3)
+        fault = timed_->AfterTimer3();
+    if (!fault.empty())
+        Fail(fault, "after a timer tick during");
 }
 
 // "&Oui" (by click, mnemonic or Enter) and a close request on the splash
@@ -149,11 +193,15 @@ void SoakRun::Check(const char* moment)
         fault = CheckChange(last_, now);
     if (fault.empty() && !program_->backend.errors.empty())
         fault = "an error box: " + program_->backend.errors.front().Text;
+    const int before = static_cast<int>(std::count_if(last_.disc + 1, last_.disc + 43, [](TColor c) { return c != clWhite; }));
+    if (count.Total() == 0 && before > 0)
+        timed_->BoardReset();
+    if (fault.empty())
+        fault = timed_->Check();
     if (!fault.empty()) {
         Fail(fault, moment);
         return;
     }
-    const int before = static_cast<int>(std::count_if(last_.disc + 1, last_.disc + 43, [](TColor c) { return c != clWhite; }));
     stats_.moves += count.Total() > before ? 1 : 0;
     stats_.resets += count.Total() == 0 && before > 0 ? 1 : 0;
     last_ = now;

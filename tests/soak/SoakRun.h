@@ -68,6 +68,8 @@ public:
 private:
     void Build();
     void Hook();
+    void HookClockRestarts();
+    void AfterTick(const TTimer* timer);
     SoakEvent Pick();
     int PickColumn();
     SoakEvent PickButton();
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<ProgramHarness> program_;
     SoakStats stats_;
     BoardState last_;
+    std::unique_ptr<TimedInvariants> timed_;
     bool visible_[8] = {};
     bool ouiClicked_ = false;
     std::string fault_;
