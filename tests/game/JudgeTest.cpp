@@ -166,7 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
     OneTick, FoursOfBothColours,
     ::testing::Values(
         BothColoursRow{"DiagonalThenVertical", {".......", ".......", "R.....Y", ".R....Y", "..R...Y", "...R..Y"}, clYellow},
-        BothColoursRow{"VerticalThenHorizontal", {".......", ".......", "Y......", "Y......", "Y......", ".RRRR.."}, clRed},
+        BothColoursRow{"VerticalThenHorizontal", {".......", ".......", "Y......", "Y......", "Y......", "YRRRR.."}, clRed},
+        // Within a check the rows are the outer loop: a window further right
+        // in an upper row comes before one further left in a lower row.
+        BothColoursRow{"VerticalsRowByRow", {".R.....", "YR.....", "YR.....", "YR.....", "YY.....", "RY....."}, clYellow},
+        BothColoursRow{"HorizontalsRowByRow", {".RRRR..", "YYYY...", ".......", ".......", ".......", "......."}, clYellow},
         BothColoursRow{"Line1ThenLine12", {"......R", ".....R.", "Y...R..", ".Y.R...", "..Y....", "...Y..."}, clRed},
         BothColoursRow{"HorizontalsTopDown", {".......", "RRRR...", ".......", ".......", ".......", "...YYYY"}, clYellow}),
     [](const auto& info) { return std::string(info.param.name); });
