@@ -48,6 +48,27 @@ INSTANTIATE_TEST_SUITE_P(Columns, ColumnTable,
                                            ColumnRow{7, {"S7", "S14", "S21", "S28", "S35", "S42"}}),
                          [](const auto& info) { return "B" + std::to_string(info.param.column); });
 
+TEST_F(BoardTest, RejouerInTheMiddleOfAGameKeepsOnlyTheTurn)
+{
+    advance(7000);
+    play("44332");  // three red moves, two yellow: yellow to move
+    advance(100);
+    ASSERT_NE(clock(), "00:00:00");
+    setTime("11:11:11.500");
+    click(*Form2->Button3);
+    EXPECT_EQ(board(), EmptyBoard);
+    EXPECT_EQ(redScore(), "210");
+    EXPECT_EQ(yellowScore(), "210");
+    EXPECT_EQ(turn(), 'Y');
+    advance(50);
+    EXPECT_EQ(clock(), "00:00:00");
+    advance(450);  // 11:11:12.000
+    EXPECT_EQ(clock(), "00:00:01");
+    play("1");
+    EXPECT_EQ(board()[5], "Y......") << "yellow opens the new game";
+    EXPECT_EQ(yellowScore(), "200");
+}
+
 TEST_F(BoardTest, FirstMoveAfterStartUpIsRed)
 {
     play("4");

@@ -74,14 +74,30 @@ TEST(Timer2Switch, NoOtherWindowStopsIt)
 {
     ProgramHarness h;
     ASSERT_TRUE(h.startGame());
+    const auto stillRunning = [](const char* step) { EXPECT_TRUE(Form2->Timer2->Enabled()) << "after " << step; };
     h.click(*Form2->Button1);
+    stillRunning("the board's \"&Quitter\"");
     h.click(*Form3->Button2);
     h.click(*Form2->Button2);
+    stillRunning("\"&Contact\"");
     h.click(*Form7->Button1);
+    stillRunning("\"&Fermer\"");
     h.play("1111111");
+    stillRunning("a full column");
     h.click(*Form4->Button1);
-    h.click(*Form5->Button2);  // hidden windows take no clicks
-    EXPECT_TRUE(Form2->Timer2->Enabled());
+    stillRunning("\"&Ok\"");
+
+    // The winner window's "&Quitter" with the judge running: a win, then the
+    // board's "&Rejouer" under the open winner window.
+    h.play("2323232");
+    h.advance(100);
+    ASSERT_TRUE(Form5->Visible());
+    h.click(*Form2->Button3);
+    ASSERT_TRUE(Form5->Visible());
+    h.userActivate(*Form5);
+    h.click(*Form5->Button2);
+    ASSERT_TRUE(Form3->Visible());
+    stillRunning("the winner window's \"&Quitter\"");
 }
 
 TEST_F(BoardTest, EnablingTheRunningTimerKeepsItsRhythm)
