@@ -1,5 +1,4 @@
 // The five dialogs' controls, as their designs give them.
-#include "Credits.h"
 #include "GameTest.h"
 #include "Layout.h"
 
@@ -57,13 +56,13 @@ TEST(Layout, ContactWindow)
     CheckLayout(*Form7, {
         {.name = "Image2", .kind = K::Image, .box = {8, 24, 73, 81}, .transparent = true, .picture = {380, 308}},
         {.name = "Label1", .kind = K::Label, .box = {120, 72, 210, 13},
-         .caption = std::string("Programmé par ") + credits::AuthorName + " [" + credits::AuthorHandle + "]",
+         .caption = "Programmé par Mathis Varennec [Varko]",
          .font = {.Color = clActiveCaption}},
-        {.name = "Label3", .kind = K::Label, .box = {8, 208, 200, 13}, .caption = std::string("E-mail : ") + credits::AuthorEmail,
+        {.name = "Label3", .kind = K::Label, .box = {8, 208, 200, 13}, .caption = "E-mail : varko@example.org",
          .font = {.Bold = true, .Color = clBlack}},
         {.name = "Label2", .kind = K::Label, .box = {168, 24, 102, 24}, .caption = "Quarvel", .font = {.Height = 21, .Color = clBlack}},
-        {.name = "Label4", .kind = K::Label, .box = {80, 120, 272, 13}, .caption = credits::ContestRulesLine1},
-        {.name = "Label5", .kind = K::Label, .box = {88, 144, 239, 13}, .caption = credits::ContestRulesLine2},
+        {.name = "Label4", .kind = K::Label, .box = {80, 120, 272, 13}, .caption = "Ce jeu respecte le règlement du Concours des Petits Jeux,"},
+        {.name = "Label5", .kind = K::Label, .box = {88, 144, 239, 13}, .caption = "tel que publié sur http://concours.example.org"},
         {.name = "Image1", .kind = K::Image, .box = {376, 24, 65, 81}, .picture = {250, 351}},
         {.name = "Label6", .kind = K::Label, .box = {8, 8, 76, 13}, .caption = "Décembre 2006", .font = {.Color = clRed}},
         {.name = "Button1", .kind = K::Button, .box = {312, 184, 121, 41}, .caption = "&Fermer", .tabOrder = 0, .isDefault = true},

@@ -1,6 +1,5 @@
 // The board's caption: the credit line turned left by one character every
 // 500 ms, from the board's creation on.
-#include "Credits.h"
 #include "GameTest.h"
 
 namespace {
@@ -29,9 +28,9 @@ bool ValidUtf8(const std::string& text)
 
 TEST(Marquee, TheInitialTextIsMadeOfItsEightPieces)
 {
-    const std::string expected = std::string("Quarvel >> Programmé par ") + credits::AuthorName + " [" +
-                                 credits::AuthorHandle + "] <<  candidat dans " + credits::ContestName +
-                                 "               --           ";
+    const std::string expected =
+        "Quarvel >> Programmé par Mathis Varennec [Varko] <<  candidat dans le Concours des Petits Jeux"
+        "               --           ";
     EXPECT_EQ(InitialMarqueeText(), expected);
     EXPECT_TRUE(InitialMarqueeText().ends_with(std::string(15, ' ') + "--" + std::string(11, ' ')));
 }
