@@ -142,6 +142,24 @@ TEST_F(DrawingTest, PicturesFillTheirWindowsUnderTheTextAndDiscs)
     EXPECT_EQ(ColorName(At(board, DiscCentre(1).x(), DiscCentre(1).y())), ColorName(kWhite));
 }
 
+// The marquee reaches the real window's title bar at each Timer3 tick: the
+// title turns left by one character, "é" included.
+TEST_F(DrawingTest, TheBoardsTitleTurnsWithEachTick)
+{
+    ASSERT_TRUE(program.startGame());
+    const QWidget& window = QtProgram::window(*Form2);
+    QString title = window.windowTitle();
+    ASSERT_GT(title.size(), 100) << title.toStdString();
+    for (int tick = 0; tick < 130; ++tick) {
+        program.advance(500);
+        QtProgram::settle();
+        const QString turned = title.mid(1) + title.left(1);
+        ASSERT_EQ(window.windowTitle().toStdString(), turned.toStdString()) << "tick " << tick;
+        title = turned;
+    }
+    EXPECT_TRUE((title + title).contains(QStringLiteral(" >> Programm\u00e9 par "))) << "\"é\" whole";
+}
+
 }  // namespace
 
 // On a 2x screen every window doubles, text included: the glyphs grow with
