@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""End-to-end test of what the window manager's focus does to the game, with
+the real activation delay: another program's window takes the focus, then a
+click back into one of the game's windows.
+
+    activation_e2e.py EXECUTABLE
+
+- A click into the splash window while the quit confirmation is the game's
+  focused window, coming from the other program, restarts the loading
+  count: the board comes up a whole loading after the click.
+- Coming back from the other program to the board, which had the focus,
+  leaves the clock running; a click into the board while the contact window
+  has the game's focus restarts the clock.
+- The board's scrolling caption reaches the real window's title.
+"""
+
+import subprocess
+import sys
+import time
+
+from xsession import XSession, wait_for
+
+SPLASH, CONFIRM, CONTACT = "Bienvenue à Quarvel", "Confirmation", "Contact.."
+DIALOGS = (SPLASH, CONFIRM, "Alerte !", "Félicitations..", "Egalité..", CONTACT)
+OTHER = "Un autre programme"
+
+# Client coordinates fixed by the layouts.
+PLAY_BUTTON = (192 + 76, 200 + 12)       # Form1.Button1 "&Jouer"
+QUIT_BUTTON = (384 + 76, 200 + 12)       # Form1.Button2 "&Quitter"
+SPLASH_PICTURE = (20, 100)               # nothing but the picture, clear of the centred confirmation
+CONTACT_BUTTON = (48 + 56, 400 + 16)     # Form2.Button2 "&Contact"
+BOARD_PICTURE = (100, 250)               # nothing but the picture, clear of the centred contact window
+CLOCK_BOX = (56, 64, 79, 24)             # Form2.tps
+
+# 100 steps of the 10 ms loading timer, from a count set back to 0.
+LOADING = 0.99
+# The least time between "&Jouer" and the click back into the splash window.
+GAP = 0.5
+
+
+class Screen:
+    """The session's windows, read with wmctrl, xwininfo and xprop."""
+
+    def __init__(self, session):
+        self.x = session
+
+    def run(self, *argv):
+        return self.x.run(*argv).stdout.decode("utf-8", "replace")
+
+    def windows(self):
+        """(id, pid, title) of every managed window."""
+        found = []
+        for line in self.run("wmctrl", "-l", "-p").splitlines():
+            parts = line.split(None, 4)
+            if len(parts) >= 4:
+                found.append((parts[0], parts[2], parts[4] if len(parts) > 4 else ""))
+        return found
+
+    def game_window(self, pid, name):
+        """The game's window of that title; the board, whose title scrolls, as "board"."""
+        for wid, owner, title in self.windows():
+            if owner == str(pid) and (title if title in DIALOGS else "board") == name:
+                return wid
+        return None
+
+    def titled(self, title):
+        return next((wid for wid, _, t in self.windows() if t == title), None)
+
+    def client(self, wid):
+        fields = {}
+        for line in self.run("xwininfo", "-id", wid).splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        return int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
+
+    def active(self):
+        return int(self.run("xprop", "-root", "_NET_ACTIVE_WINDOW").rsplit(None, 1)[-1], 16)
+
+    def title(self, wid):
+        text = self.run("xprop", "-notype", "-id", wid, "_NET_WM_NAME")
+        text = text[text.index('"') + 1:text.rindex('"')]
+        if "\\" in text:  # octal escapes of the UTF-8 bytes
+            text = text.encode("latin-1").decode("unicode_escape").encode("latin-1").decode("utf-8")
+        return text
+
+    def grab(self, x, y, width, height):
+        return self.x.run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                          "-depth", "8", "rgb:-").stdout
+
+
+class Game:
+    def __init__(self, session, executable):
+        self.screen = Screen(session)
+        self.x = session
+        self.process = session.spawn([executable])
+
+    def window(self, name, timeout=5.0):
+        return wait_for(f"window {name!r}", lambda: self.screen.game_window(self.process.pid, name), timeout)
+
+    def point(self, wid, x, y):
+        left, top = self.screen.client(wid)
+        return left + x, top + y
+
+    def clock(self, board):
+        x, y = self.point(board, *CLOCK_BOX[:2])
+        return self.screen.grab(x, y, *CLOCK_BOX[2:])
+
+
+def xdotool(session, *steps):
+    session.run("xdotool", *[str(s) for s in steps])
+
+
+def click_steps(point):
+    return ["mousemove", point[0], point[1], "click", 1]
+
+
+def other_program(session, screen):
+    session.spawn(["xmessage", "-geometry", "+0+0", "-title", OTHER, "Une fenêtre d'un autre programme"])
+    other = wait_for("the other program's window", lambda: screen.titled(OTHER))
+    focus_other(session, screen, other)
+    return other
+
+
+def focus_other(session, screen, other):
+    xdotool(session, "windowactivate", "--sync", other)
+    wait_for("the other program to have the focus", lambda: screen.active() == int(other, 16))
+
+
+def splash_count_restarts(session, game, other):
+    """"&Jouer", "&Quitter", the other program takes the focus, a click back
+    into the splash window: the loading starts again from 0."""
+    splash = game.window(SPLASH)
+    steps = click_steps(game.point(splash, *PLAY_BUTTON)) + click_steps(game.point(splash, *QUIT_BUTTON))
+    steps += ["sleep", GAP / 2, "windowactivate", "--sync", other, "sleep", GAP / 2]
+    steps += click_steps(game.point(splash, *SPLASH_PICTURE))
+    started = time.monotonic()
+    xdotool(session, *steps)
+    board = game.window("board", timeout=10)
+    after = time.monotonic() - started
+    # Without the restart the board comes one loading after "&Jouer"; with
+    # it, no sooner than a whole loading after the click, which came at
+    # least GAP later, and the activation delay on top.
+    if after < GAP + LOADING:
+        raise AssertionError(f"the board came {after:.2f} s after \"&Jouer\": the click into the splash "
+                             "window did not start the loading count again")
+    print(f"ok: a click into the splash window from another program restarts the loading "
+          f"(board {after:.2f} s after \"&Jouer\", the click at least {GAP} s after it)")
+    return board
+
+
+def clock_images(game, board, seconds):
+    """The distinct images of the clock over that time, in order."""
+    seen = []
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        image = game.clock(board)
+        if not seen or seen[-1] != image:
+            seen.append(image)
+    return seen
+
+
+def board_clock_restarts(session, game, board, other):
+    """Coming back from the other program to the board leaves the clock
+    running; a click into the board while the contact window has the game's
+    focus restarts it."""
+    wait_for("the board to have the focus", lambda: game.screen.active() == int(board, 16))
+    first = clock_images(game, board, 2.5)
+    if len(first) < 2:
+        raise AssertionError("the clock did not run on the board")
+    # 00:00:01, and 00:00:00 when it was caught before it turned.
+    early = first[:2]
+    clock_images(game, board, 2.0)
+
+    focus_other(session, game.screen, other)
+    xdotool(session, *click_steps(game.point(board, *BOARD_PICTURE)))
+    if any(image in early for image in clock_images(game, board, 2.2)):
+        raise AssertionError("coming back from another program restarted the clock")
+    print("ok: coming back to the board from another program leaves the clock running")
+
+    xdotool(session, *click_steps(game.point(board, *CONTACT_BUTTON)))
+    game.window(CONTACT)
+    focus_other(session, game.screen, other)
+    xdotool(session, *click_steps(game.point(board, *BOARD_PICTURE)))
+    if not any(image in early for image in clock_images(game, board, 2.5)):
+        raise AssertionError("a click into the board under the contact window did not restart the clock")
+    print("ok: a click into the board from another program, with the contact window focused, restarts the clock")
+
+
+def caption_reaches_title(game, board):
+    """The title of the real window turns left, a character a half second."""
+    before = game.screen.title(board)
+    time.sleep(1.2)
+    after = game.screen.title(board)
+    turns = [k for k in range(1, 6) if after == before[k:] + before[:k]]
+    if not turns or len(before) < 100:
+        raise AssertionError(f"the title went from {before!r} to {after!r}")
+    print(f"ok: the board's title turned by {turns[0]} characters in 1.2 s")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    session = XSession()
+    try:
+        game = Game(session, sys.argv[1])
+        game.window(SPLASH)
+        other = other_program(session, game.screen)
+        board = splash_count_restarts(session, game, other)
+        caption_reaches_title(game, board)
+        board_clock_restarts(session, game, board, other)
+    except (AssertionError, subprocess.SubprocessError) as error:
+        print(f"FAILED: {error}", file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
