@@ -41,6 +41,9 @@ TEST_P(QuitConfirmation, NonGoesBackWithTheJudgeRunning)
     ProgramHarness h;
     ASSERT_NO_FATAL_FAILURE(Open(h));
     h.setTime("20:00:00.000");
+    // Off whatever the opener left, so that the check below sees "&Non"
+    // switch it on.
+    Form2->Timer2->SetEnabled(false);
     h.click(*Form3->Button2);
     EXPECT_FALSE(Form3->Visible());
     EXPECT_EQ(h.visibleForms(), Names{GetParam().frontAfterNon});
