@@ -5,12 +5,14 @@ click back into one of the game's windows.
 
     activation_e2e.py EXECUTABLE
 
-- A click into the splash window while the quit confirmation is the game's
-  focused window, coming from the other program, restarts the loading
-  count: the board comes up a whole loading after the click.
+Two ways back: a click on the window's title bar, which reaches the game
+only as the window manager's activation, and a click into the window.
+- A click on the splash window's title bar while the quit confirmation is
+  the game's focused window, coming from the other program, restarts the
+  loading count: the board comes up a whole loading after the click.
 - Coming back from the other program to the board, which had the focus,
-  leaves the clock running; a click into the board while the contact window
-  has the game's focus restarts the clock.
+  leaves the clock running; a click on the board's title bar or into the
+  board while the contact window has the game's focus restarts the clock.
 - The board's scrolling caption reaches the real window's title.
 """
 
@@ -27,7 +29,6 @@ OTHER = "Un autre programme"
 # Client coordinates fixed by the layouts.
 PLAY_BUTTON = (192 + 76, 200 + 12)       # Form1.Button1 "&Jouer"
 QUIT_BUTTON = (384 + 76, 200 + 12)       # Form1.Button2 "&Quitter"
-SPLASH_PICTURE = (20, 100)               # nothing but the picture, clear of the centred confirmation
 CONTACT_BUTTON = (48 + 56, 400 + 16)     # Form2.Button2 "&Contact"
 BOARD_PICTURE = (100, 250)               # nothing but the picture, clear of the centred contact window
 CLOCK_BOX = (56, 64, 79, 24)             # Form2.tps
@@ -72,6 +73,13 @@ class Screen:
             key, _, value = line.strip().partition(":")
             fields[key] = value.strip()
         return int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
+
+    def title_bar(self, wid):
+        """A point of the frame's title bar, on the window's name."""
+        text = self.run("xprop", "-id", wid, "_NET_FRAME_EXTENTS")
+        top = int(text.split("=", 1)[1].split(",")[2])
+        left, client_top = self.client(wid)
+        return left + 150, client_top - top // 2
 
     def active(self):
         return int(self.run("xprop", "-root", "_NET_ACTIVE_WINDOW").rsplit(None, 1)[-1], 16)
@@ -128,11 +136,11 @@ def focus_other(session, screen, other):
 
 def splash_count_restarts(session, game, other):
     """"&Jouer", "&Quitter", the other program takes the focus, a click back
-    into the splash window: the loading starts again from 0."""
+    on the splash window's title bar: the loading starts again from 0."""
     splash = game.window(SPLASH)
     steps = click_steps(game.point(splash, *PLAY_BUTTON)) + click_steps(game.point(splash, *QUIT_BUTTON))
     steps += ["sleep", GAP / 2, "windowactivate", "--sync", other, "sleep", GAP / 2]
-    steps += click_steps(game.point(splash, *SPLASH_PICTURE))
+    steps += click_steps(game.screen.title_bar(splash))
     started = time.monotonic()
     xdotool(session, *steps)
     board = game.window("board", timeout=10)
@@ -141,9 +149,9 @@ def splash_count_restarts(session, game, other):
     # it, no sooner than a whole loading after the click, which came at
     # least GAP later, and the activation delay on top.
     if after < GAP + LOADING:
-        raise AssertionError(f"the board came {after:.2f} s after \"&Jouer\": the click into the splash "
+        raise AssertionError(f"the board came {after:.2f} s after \"&Jouer\": the click on the splash "
                              "window did not start the loading count again")
-    print(f"ok: a click into the splash window from another program restarts the loading "
+    print(f"ok: a click on the splash window's title bar from another program restarts the loading "
           f"(board {after:.2f} s after \"&Jouer\", the click at least {GAP} s after it)")
     return board
 
@@ -161,8 +169,8 @@ def clock_images(game, board, seconds):
 
 def board_clock_restarts(session, game, board, other):
     """Coming back from the other program to the board leaves the clock
-    running; a click into the board while the contact window has the game's
-    focus restarts it."""
+    running; coming back to the board while the contact window has the
+    game's focus restarts it, by the title bar as by a click inside."""
     wait_for("the board to have the focus", lambda: game.screen.active() == int(board, 16))
     first = clock_images(game, board, 2.5)
     if len(first) < 2:
@@ -177,13 +185,15 @@ def board_clock_restarts(session, game, board, other):
         raise AssertionError("coming back from another program restarted the clock")
     print("ok: coming back to the board from another program leaves the clock running")
 
-    xdotool(session, *click_steps(game.point(board, *CONTACT_BUTTON)))
-    game.window(CONTACT)
-    focus_other(session, game.screen, other)
-    xdotool(session, *click_steps(game.point(board, *BOARD_PICTURE)))
-    if not any(image in early for image in clock_images(game, board, 2.5)):
-        raise AssertionError("a click into the board under the contact window did not restart the clock")
-    print("ok: a click into the board from another program, with the contact window focused, restarts the clock")
+    for way, point in (("on the board's title bar", lambda: game.screen.title_bar(board)),
+                       ("into the board", lambda: game.point(board, *BOARD_PICTURE))):
+        xdotool(session, *click_steps(game.point(board, *CONTACT_BUTTON)))
+        game.window(CONTACT)
+        focus_other(session, game.screen, other)
+        xdotool(session, *click_steps(point()))
+        if not any(image in early for image in clock_images(game, board, 3.0)):
+            raise AssertionError(f"a click {way} under the contact window did not restart the clock")
+        print(f"ok: a click {way} from another program, with the contact window focused, restarts the clock")
 
 
 def caption_reaches_title(game, board):
