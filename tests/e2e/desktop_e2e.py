@@ -87,6 +87,7 @@ class Desktop:
         self.x = session
         self.game = game
         self.client = None
+        self.other = None       # another program's window, once there
 
     def root_windows(self, name):
         out = self.x.run("xprop", "-root", name).stdout.decode()
@@ -185,6 +186,24 @@ def expect_one_entry(desktop, checks, main, step):
     checks.ok(found == [window] and desktop.viewable(window),
               f"{step}: one taskbar and Alt+Tab entry, the visible {main!r} "
               f"(listed: {listed or 'none'})")
+    if desktop.x.window_manager_name == "xfwm4" and desktop.other:
+        expect_tasklist(desktop.x, desktop.game, desktop, checks, main, step)
+
+
+def expect_keyboard_back(desktop, checks, main, dialog):
+    """A dialog closed: the window manager gives the keyboard back to the
+    window it belonged to, not to another program's window."""
+    window = wid(desktop.game.forms()[main])
+    try:
+        wait_for(f"{main!r} active", lambda: desktop.active() == window, timeout=2)
+    except AssertionError:
+        pass
+    active = desktop.active()
+    checks.ok(active == window, f"{dialog!r} closed, {main!r} has the keyboard again (active: {hex(active)})")
+    if active != window:
+        # So that the rest can be seen.
+        desktop.x.run("xdotool", "windowactivate", hex(window))
+        wait_for(f"{main!r} activated", lambda: desktop.active() == window, timeout=5)
 
 
 def expect_dialog(desktop, checks, dialog, parent):
@@ -223,8 +242,9 @@ def expect_identity(desktop, checks, desktop_file):
 
 # The accessibility tree.
 
-def read_tree(session, game):
-    out = subprocess.run([sys.executable, os.path.join(HERE, "atspi_tree.py"), str(game.process.pid)],
+def read_tree(session, game, pid=None):
+    pid = pid or game.process.pid
+    out = subprocess.run([sys.executable, os.path.join(HERE, "atspi_tree.py"), str(pid)],
                          env=session.env, capture_output=True, timeout=30)
     if out.returncode != 0:
         raise AssertionError(f"accessibility tree not read: {out.stderr.decode()}")
@@ -301,6 +321,47 @@ def expect_readable_dialog(session, game, checks, dialog, wanted, report=None):
     missing = [w for w in wanted if not any(w in t for t in texts(window))]
     checks.ok(not missing, f"a screen reader reads {wanted} in {dialog!r} (read: {spoken!r})")
     return window
+
+
+# The xfce panel's task list, read as a screen reader reads it: a toggle
+# button for each window it lists, named after the window.
+
+OTHER_NAME = "terminal"
+
+
+def tasklist(session, game):
+    """The names of the task list's buttons; the task list is known by the
+    other program's button in it."""
+    def find(node):
+        children = node.get("children", [])
+        if any(c["role"] == "toggle button" and c["name"] == OTHER_NAME and "showing" in c["states"]
+               for c in children):
+            return [c["name"] for c in children if c["role"] == "toggle button" and "showing" in c["states"]]
+        for child in children:
+            found = find(child)
+            if found is not None:
+                return found
+        return None
+    return find(read_tree(session, game, session.panel.pid))
+
+
+def expect_tasklist(session, game, desktop, checks, main, step):
+    """One button for the game, named after its visible main window."""
+    window = wid(game.forms()[main])
+    names = set()
+    buttons = None
+    for _ in range(10):
+        names.add(desktop.properties(window)["name"])
+        buttons = tasklist(session, game)
+        names.add(desktop.properties(window)["name"])
+        game_buttons = [b for b in (buttons or []) if b != OTHER_NAME]
+        if len(game_buttons) == 1 and game_buttons[0] in names:
+            break
+        time.sleep(0.2)
+    game_buttons = [b for b in (buttons or []) if b != OTHER_NAME]
+    checks.ok(len(game_buttons) == 1 and game_buttons[0] in names,
+              f"{step}: the panel's task list holds one button for the game, named after "
+              f"{main!r} (buttons: {buttons})")
 
 
 # Sound.
@@ -382,6 +443,7 @@ def splash_step(session, game, desktop, checks, args):
     expect_one_entry(desktop, checks, SPLASH, "confirmation over the splash")
     game.x.key("alt+n")
     game.wait_hidden(CONFIRM)
+    expect_keyboard_back(desktop, checks, SPLASH, CONFIRM)
 
 
 def gauge_step(session, game, desktop, checks):
@@ -444,6 +506,7 @@ def other_client_step(session, game, desktop, checks, discs, turn, wm):
     wait_for("the other program in front",
              lambda: desktop.active() == other_id and _above(desktop, other_id, board_id), timeout=5)
     checks.ok(True, "another program's window is raised over the board and active")
+    desktop.other = other_id
     expect_one_entry(desktop, checks, BOARD, "board under another program")
 
     # As a pager or a taskbar asks for it.
@@ -472,9 +535,9 @@ def other_client_step(session, game, desktop, checks, discs, turn, wm):
         print(f"# {wm} binds no Alt+Tab without its desktop's settings daemon")
     if desktop.active() != board_id:
         session.run("xdotool", "windowactivate", hex(board_id))
-    other.terminate()
-    other.wait(timeout=5)
-    wait_for("the other window to go", lambda: other_id not in desktop.client_list(), timeout=5)
+    if desktop.active() != board_id:
+        wait_for("the board in front", lambda: came_back(desktop, board_id, other_id), timeout=5)
+    # The other program stays, below the game, as a terminal would.
     return discs, turn
 
 
@@ -503,31 +566,50 @@ def other_colour(colour):
 
 
 def minimise_step(session, game, desktop, checks, discs, turn):
+    """Minimised as a window manager's key or a pager asks for it
+    (WM_CHANGE_STATE), then restored from the taskbar: nothing is lost and
+    the clock runs on. A window manager that offers no minimising for the
+    board (no _NET_WM_ACTION_MINIMIZE) refuses; then the board must simply
+    stay as it was."""
     board_id = wid(game.forms()[BOARD])
     before = board_reading(session, game)
-    session.run("xdotool", "windowminimize", hex(board_id))
-    wait_for("the board minimised", lambda: not desktop.viewable(board_id), timeout=5)
-    props = desktop.properties(board_id)
-    checks.ok(props["wm_state"] == "Iconic" and "_NET_WM_STATE_HIDDEN" in props["state"],
-              f"the board minimises (WM_STATE {props['wm_state']}, _NET_WM_STATE {sorted(props['state'])})")
-    entries = desktop.entries()
-    checks.ok(entries == [board_id], f"minimised, the board keeps its taskbar entry "
-              f"(listed: {[hex(w) for w in entries]})")
+    allowed = desktop.x.run("xprop", "-id", hex(board_id), "_NET_WM_ALLOWED_ACTIONS").stdout.decode()
+    offered = "_NET_WM_ACTION_MINIMIZE" in allowed
     started = time.monotonic()
-    time.sleep(2.2)
-    # As a taskbar button restores it.
-    session.run("xdotool", "windowactivate", hex(board_id))
-    wait_for("the board restored", lambda: desktop.viewable(board_id) and desktop.active() == board_id,
-             timeout=5)
+    session.run("xdotool", "windowminimize", hex(board_id))
+    if offered:
+        try:
+            wait_for("the board minimised", lambda: not desktop.viewable(board_id), timeout=5)
+        except AssertionError:
+            pass
+        props = desktop.properties(board_id)
+        checks.ok(props["wm_state"] == "Iconic" and "_NET_WM_STATE_HIDDEN" in props["state"],
+                  f"the board minimises (WM_STATE {props['wm_state']}, "
+                  f"_NET_WM_STATE {sorted(props['state'])})")
+        entries = desktop.entries()
+        checks.ok(entries == [board_id], f"minimised, the board keeps its taskbar entry "
+                  f"(listed: {[hex(w) for w in entries]})")
+        time.sleep(2.2)
+        # As a taskbar button restores it.
+        session.run("xdotool", "windowactivate", hex(board_id))
+        wait_for("the board restored",
+                 lambda: desktop.viewable(board_id) and desktop.active() == board_id, timeout=5)
+    else:
+        print(f"# {session.window_manager_name} offers no minimising for the board")
+        time.sleep(2.2)
+        props = desktop.properties(board_id)
+        checks.ok(desktop.viewable(board_id) and props["wm_state"] == "Normal",
+                  f"a window manager that offers no minimising keeps the board shown "
+                  f"(WM_STATE {props['wm_state']})")
     after = board_reading(session, game)
     gone = time.monotonic() - started
     checks.ok(without_clock(after) == without_clock(before),
-              f"restored, the board reads as before: turn, scores and discs ({without_clock(after)!r})")
+              f"the board reads as before: turn, scores and discs ({without_clock(after)!r})")
     ran = clock_seconds(after) - clock_seconds(before)
     checks.ok(gone - 1.5 <= ran <= gone + 1.5,
-              f"the clock counted on while minimised: {ran} s in {gone:.1f} s")
+              f"the clock counted on meanwhile: {ran} s in {gone:.1f} s")
     expect_board(game, discs, turn)
-    checks.ok(True, "restored, the board shows the same discs and turn")
+    checks.ok(True, "the board shows the same discs and turn")
     expect_one_entry(desktop, checks, BOARD, "board restored")
 
 
@@ -548,6 +630,7 @@ def alert_step(session, game, desktop, checks, discs, turn, report):
     checks.ok(heard == 0, f"the full-column alert opens without a sound (maximum amplitude {heard})")
     game.x.key("Return")
     game.wait_hidden(ALERT)
+    expect_keyboard_back(desktop, checks, BOARD, ALERT)
     expect_board(game, discs, turn)
     return discs, turn
 
@@ -587,6 +670,7 @@ def winner_step(session, game, desktop, checks, turn, report):
         session.run("import", "-window", "root", shot)
     game.x.key("Return")
     game.wait_hidden(WINNER)
+    expect_keyboard_back(desktop, checks, BOARD, WINNER)
 
 
 def draw_and_contact_step(session, game, desktop, checks, report):
@@ -606,17 +690,19 @@ def draw_and_contact_step(session, game, desktop, checks, report):
               f"a screen reader reads {DRAW!r} as a dialog (role {window['role']!r})")
     buttons = {n["name"] for n in nodes(window) if n["role"] == "push button"}
     sentence = [t for t in texts(window) if t not in buttons | {DRAW}]
-    checks.ok(any(len(t) > 5 for t in sentence),
-              f"a screen reader reads a sentence in {DRAW!r} beyond its title and buttons "
+    checks.ok(any("égalité" in t.lower() for t in sentence),
+              f"a screen reader reads a sentence about the draw in {DRAW!r} beyond its title and buttons "
               f"(read: {sentence})")
     game.x.key("Return")
     game.wait_hidden(DRAW)
+    expect_keyboard_back(desktop, checks, BOARD, DRAW)
 
     bell_step(session, game, desktop, checks)
     expect_dialog(desktop, checks, CONTACT, BOARD)
     expect_readable_dialog(session, game, checks, CONTACT, DIALOG_TEXTS[CONTACT], report)
     game.x.key("alt+f")
     game.wait_hidden(CONTACT)
+    expect_keyboard_back(desktop, checks, BOARD, CONTACT)
 
 
 def quit_step(session, game, desktop, checks, report):
@@ -627,6 +713,8 @@ def quit_step(session, game, desktop, checks, report):
     expect_readable_dialog(session, game, checks, CONFIRM, DIALOG_TEXTS[CONFIRM], report)
     game.x.key("alt+o")
     checks.ok(game.exit_code() == 0, "\"&Oui\" ends the program with exit code 0")
+    output = game.output()
+    checks.ok(output == "", f"the program wrote nothing on its terminal (got {output!r})")
 
 
 def run(args, checks):

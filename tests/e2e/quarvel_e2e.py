@@ -137,7 +137,8 @@ def expect_centred(game, checks, name):
     checks.ok((width, height) == size, f"{name!r} has a {size[0]}x{size[1]} client area "
               f"(got {width}x{height})")
     if game.scale == 1:
-        checks.ok(got == want, f"{name!r} centred at {want[0]},{want[1]} (got {got[0]},{got[1]})")
+        checks.ok(got == want, f"{name!r} centred at {want[0]},{want[1]} (got {got[0]},{got[1]}; "
+                  f"frame {f_left},{f_right},{f_top},{f_bottom})")
     else:
         checks.ok(abs(got[0] - want[0]) <= f_left + f_right and abs(got[1] - want[1]) <= f_top + f_bottom,
                   f"{name!r} centred at {want[0]},{want[1]} give or take the frame "
