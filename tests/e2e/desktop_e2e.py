@@ -573,17 +573,15 @@ def minimise_step(session, game, desktop, checks, discs, turn):
     stay as it was."""
     board_id = wid(game.forms()[BOARD])
     before = board_reading(session, game)
-    allowed = desktop.x.run("xprop", "-id", hex(board_id), "_NET_WM_ALLOWED_ACTIONS").stdout.decode()
-    offered = "_NET_WM_ACTION_MINIMIZE" in allowed
     started = time.monotonic()
     session.run("xdotool", "windowminimize", hex(board_id))
-    if offered:
-        try:
-            wait_for("the board minimised", lambda: not desktop.viewable(board_id), timeout=5)
-        except AssertionError:
-            pass
-        props = desktop.properties(board_id)
-        checks.ok(props["wm_state"] == "Iconic" and "_NET_WM_STATE_HIDDEN" in props["state"],
+    try:
+        wait_for("the board minimised", lambda: _minimised(desktop, board_id), timeout=3)
+    except AssertionError:
+        pass
+    props = desktop.properties(board_id)
+    if props["wm_state"] == "Iconic":
+        checks.ok("_NET_WM_STATE_HIDDEN" in props["state"] and not desktop.viewable(board_id),
                   f"the board minimises (WM_STATE {props['wm_state']}, "
                   f"_NET_WM_STATE {sorted(props['state'])})")
         entries = desktop.entries()
@@ -595,12 +593,12 @@ def minimise_step(session, game, desktop, checks, discs, turn):
         wait_for("the board restored",
                  lambda: desktop.viewable(board_id) and desktop.active() == board_id, timeout=5)
     else:
-        print(f"# {session.window_manager_name} offers no minimising for the board")
+        allowed = desktop.x.run("xprop", "-id", hex(board_id), "_NET_WM_ALLOWED_ACTIONS").stdout.decode()
+        print(f"# {session.window_manager_name} does not minimise the board")
+        checks.ok("_NET_WM_ACTION_MINIMIZE" not in allowed and desktop.viewable(board_id),
+                  f"a window manager that refuses to minimise the board offers no minimising for "
+                  f"it and keeps it shown ({allowed.strip()})")
         time.sleep(2.2)
-        props = desktop.properties(board_id)
-        checks.ok(desktop.viewable(board_id) and props["wm_state"] == "Normal",
-                  f"a window manager that offers no minimising keeps the board shown "
-                  f"(WM_STATE {props['wm_state']})")
     after = board_reading(session, game)
     gone = time.monotonic() - started
     checks.ok(without_clock(after) == without_clock(before),
@@ -611,6 +609,12 @@ def minimise_step(session, game, desktop, checks, discs, turn):
     expect_board(game, discs, turn)
     checks.ok(True, "the board shows the same discs and turn")
     expect_one_entry(desktop, checks, BOARD, "board restored")
+
+
+def _minimised(desktop, wid):
+    props = desktop.properties(wid)
+    return (props["wm_state"] == "Iconic" and "_NET_WM_STATE_HIDDEN" in props["state"]
+            and not desktop.viewable(wid))
 
 
 def alert_step(session, game, desktop, checks, discs, turn, report):
