@@ -24,7 +24,7 @@ import sys
 import time
 
 import board
-from quarvel_e2e import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, RED, SPLASH, WINNER, YELLOW,
+from quarvel_e2e import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, RED, SPLASH, TURN_CENTRE, WINNER, YELLOW,
                          Checks, Quarvel, expect_board, expect_centred, play)
 from xsession import WINDOW_MANAGERS, XSession, wait_for
 
@@ -46,10 +46,6 @@ BELL_SECONDS = 1.2
 GAUGE_BOX = (80, 128, 393, 25)                 # Form1.Gauge1
 LIME = (0, 255, 0)
 
-# Window managers that switch windows with Alt+Tab without a settings
-# daemon of their desktop.
-ALT_TAB = {"openbox", "xfwm4", "kwin", "mutter"}
-
 # The texts a screen reader must find in each dialog, beyond its title.
 DIALOG_TEXTS = {
     ALERT: ["Le segment est plein !", ">> choisissez un autre <<"],
@@ -58,6 +54,7 @@ DIALOG_TEXTS = {
               "Ce jeu respecte le règlement du Concours des Petits Jeux,"],
     WINNER: ["Félicitations !"],
 }
+REPORT_NAMES = {ALERT: "alert", CONFIRM: "confirmation", CONTACT: "contact", WINNER: "winner"}
 COLOUR_WORDS = {RED: "rouge", YELLOW: "jaune"}
 MAIN_ROLES = {"frame", "window"}
 DIALOG_ROLES = {"dialog", "alert"}
@@ -251,13 +248,6 @@ def read_tree(session, game, pid=None):
     return json.loads(out.stdout)
 
 
-def showing_window(tree, title):
-    for child in tree["children"]:
-        if child["name"] == title and "showing" in child["states"]:
-            return child
-    return None
-
-
 def the_window(tree, title):
     """The visible window `title`; the board, whose title scrolls, by its
     named columns."""
@@ -314,7 +304,7 @@ def save(report, name, tree):
 
 def expect_readable_dialog(session, game, checks, dialog, wanted, report=None):
     window = wait_window(session, game, dialog)
-    save(report, f"atspi-{dialog.strip('.! ').lower()}.json", window)
+    save(report, f"atspi-{REPORT_NAMES[dialog]}.json", window)
     checks.ok(window["role"] in DIALOG_ROLES,
               f"a screen reader reads {dialog!r} as a dialog (role {window['role']!r})")
     spoken = " | ".join(texts(window))
@@ -495,7 +485,7 @@ def without_clock(description):
     return re.sub(r"Temps : \d\d:\d\d:\d\d\.", "Temps : -.", description)
 
 
-def other_client_step(session, game, desktop, checks, discs, turn, wm):
+def other_client_step(session, game, desktop, checks, discs, turn):
     """A window of another program over the board; the game brought back by
     the window manager, and the next click plays."""
     board_id = wid(game.forms()[BOARD])
@@ -520,23 +510,21 @@ def other_client_step(session, game, desktop, checks, discs, turn, wm):
         checks.ok(True, "the next click on the board plays a disc")
         discs, turn = after, other_colour(turn)
 
-    if wm in ALT_TAB:
-        session.run("xdotool", "windowactivate", hex(other_id))
-        wait_for("the other program in front again", lambda: desktop.active() == other_id, timeout=5)
-        session.run("xdotool", "key", "alt+Tab")
-        back = came_back(desktop, board_id, other_id)
-        checks.ok(back, "Alt+Tab from the other window brings the board back over it")
-        if back:
-            after = play(game, "4", turn, discs)
-            expect_board(game, after, other_colour(turn))
-            checks.ok(True, "after Alt+Tab the next click on the board plays a disc")
-            discs, turn = after, other_colour(turn)
-    else:
-        print(f"# {wm} binds no Alt+Tab without its desktop's settings daemon")
+    # Each of the four binds Alt+Tab without its desktop's settings daemon.
+    session.run("xdotool", "windowactivate", hex(other_id))
+    wait_for("the other program in front again", lambda: desktop.active() == other_id, timeout=5)
+    session.run("xdotool", "key", "alt+Tab")
+    back = came_back(desktop, board_id, other_id)
+    checks.ok(back, "Alt+Tab from the other window brings the board back over it")
+    if back:
+        after = play(game, "4", turn, discs)
+        expect_board(game, after, other_colour(turn))
+        checks.ok(True, "after Alt+Tab the next click on the board plays a disc")
+        discs, turn = after, other_colour(turn)
     if desktop.active() != board_id:
+        # So that the rest can be seen.
         session.run("xdotool", "windowactivate", hex(board_id))
-    if desktop.active() != board_id:
-        wait_for("the board in front", lambda: came_back(desktop, board_id, other_id), timeout=5)
+        wait_for("the board in front", lambda: desktop.active() == board_id, timeout=5)
     # The other program stays, below the game, as a terminal would.
     return discs, turn
 
@@ -680,7 +668,7 @@ def winner_step(session, game, desktop, checks, turn, report):
 def draw_and_contact_step(session, game, desktop, checks, report):
     # After a win the board is empty; who moves first is shown by the turn
     # indicator, which the draw sequence does not depend on.
-    turn = RED if game.colour_at(BOARD, 528 + 88 + 20, 16 + 16) == RED else YELLOW
+    turn = RED if game.colour_at(BOARD, *TURN_CENTRE) == RED else YELLOW
     last = len(board.DRAW_SEQUENCE) - 1
     discs = play(game, board.DRAW_SEQUENCE[:last], turn)
     expect_board(game, discs, other_colour(turn))
@@ -736,8 +724,7 @@ def run(args, checks):
                 session.run("import", "-window", "root", os.path.join(args.report, "xfwm4-board.png"))
             discs = play(game, "4", RED)
             expect_board(game, discs, YELLOW)
-            discs, turn = other_client_step(session, game, desktop, checks, discs, YELLOW,
-                                            args.window_manager)
+            discs, turn = other_client_step(session, game, desktop, checks, discs, YELLOW)
             minimise_step(session, game, desktop, checks, discs, turn)
             discs, turn = alert_step(session, game, desktop, checks, discs, turn, args.report)
             winner_step(session, game, desktop, checks, turn, args.report)
