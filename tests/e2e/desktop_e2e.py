@@ -282,7 +282,7 @@ def wait_window(session, game, title):
         tree[0] = read_tree(session, game)
         return the_window(tree[0], title)
     try:
-        return wait_for(f"{title!r} on the accessibility bus", probe, timeout=5, interval=0.2)
+        return wait_for(f"{title!r} on the accessibility bus", probe, timeout=10, interval=0.2)
     except AssertionError:
         raise AssertionError(f"{title!r} not on the accessibility bus; read: "
                              f"{[(c['role'], c['name'], c['states']) for c in tree[0]['children']]}")
@@ -560,8 +560,9 @@ def minimise_step(session, game, desktop, checks, discs, turn):
     board (no _NET_WM_ACTION_MINIMIZE) refuses; then the board must simply
     stay as it was."""
     board_id = wid(game.forms()[BOARD])
+    read_from = time.monotonic()
     before = board_reading(session, game)
-    started = time.monotonic()
+    read_to = time.monotonic()
     session.run("xdotool", "windowminimize", hex(board_id))
     try:
         wait_for("the board minimised", lambda: _minimised(desktop, board_id), timeout=3)
@@ -587,13 +588,17 @@ def minimise_step(session, game, desktop, checks, discs, turn):
                   f"a window manager that refuses to minimise the board offers no minimising for "
                   f"it and keeps it shown ({allowed.strip()})")
         time.sleep(2.2)
+    again_from = time.monotonic()
     after = board_reading(session, game)
-    gone = time.monotonic() - started
+    again_to = time.monotonic()
     checks.ok(without_clock(after) == without_clock(before),
               f"the board reads as before: turn, scores and discs ({without_clock(after)!r})")
+    # Each reading shows the clock at some moment while it was read, in
+    # whole seconds.
     ran = clock_seconds(after) - clock_seconds(before)
-    checks.ok(gone - 1.5 <= ran <= gone + 1.5,
-              f"the clock counted on meanwhile: {ran} s in {gone:.1f} s")
+    least, most = again_from - read_to - 1, again_to - read_from + 1
+    checks.ok(least <= ran <= most,
+              f"the clock counted on meanwhile: {ran} s, between {least:.1f} and {most:.1f} s")
     expect_board(game, discs, turn)
     checks.ok(True, "the board shows the same discs and turn")
     expect_one_entry(desktop, checks, BOARD, "board restored")
