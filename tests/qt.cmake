@@ -29,6 +29,7 @@ if(TARGET quarvel_units)
     qt/DrawingTest.cpp
     qt/KeyboardTest.cpp
     qt/AccessibilityTest.cpp
+    qt/DesktopTest.cpp
   )
   target_link_libraries(qt_program_test PRIVATE quarvel_qt_program GTest::gtest)
   gtest_discover_tests(qt_program_test

@@ -59,6 +59,10 @@ void TApplication::ShowForm(TForm& form)
             form.OnShow(&form);
         if (!form.placed_)
             Place(form);
+        if (form.role_ != TWindowRole::Main) {
+            const auto main = std::ranges::find_if(stack_, [](const TForm* f) { return f->role_ == TWindowRole::Main; });
+            form.owner_ = main == stack_.end() ? nullptr : *main;
+        }
         form.visible_ = true;
         form.FocusFirst();
         if (IFormPeer* peer = form.Peer())
