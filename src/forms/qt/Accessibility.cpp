@@ -109,8 +109,8 @@ std::vector<FormAccessible::Slot>& FormAccessible::Slots() const
         }
     }
     for (std::size_t s = 0; s < slots_.size(); ++s) {
-        slots_[s].text = Text(static_cast<int>(s));
-        slots_[s].showing = Showing(static_cast<int>(s));
+        slots_[s].text = TextOf(texts, static_cast<int>(s));
+        slots_[s].showing = ShowingOf(texts, static_cast<int>(s));
     }
     return slots_;
 }
@@ -154,9 +154,13 @@ QAccessibleInterface* FormAccessible::childAt(int x, int y) const
 
 QString FormAccessible::Text(int slot) const
 {
-    const auto texts = Window()->Form().AccessibleTexts();
-    const int index = Slots()[static_cast<std::size_t>(slot)].index;
-    return index < static_cast<int>(texts.size()) ? FromUtf8(texts[static_cast<std::size_t>(index)].Text) : QString();
+    return TextOf(Window()->Form().AccessibleTexts(), slot);
+}
+
+QString FormAccessible::TextOf(const std::vector<TAccessibleText>& texts, int slot) const
+{
+    const auto index = static_cast<std::size_t>(Slots()[static_cast<std::size_t>(slot)].index);
+    return index < texts.size() ? FromUtf8(texts[index].Text) : QString();
 }
 
 QRect FormAccessible::ScreenRect(int slot) const
@@ -173,8 +177,12 @@ QRect FormAccessible::ScreenRect(int slot) const
 
 bool FormAccessible::Showing(int slot) const
 {
+    return ShowingOf(Window()->Form().AccessibleTexts(), slot);
+}
+
+bool FormAccessible::ShowingOf(const std::vector<TAccessibleText>& texts, int slot) const
+{
     const FormWindow* window = Window();
-    const auto texts = window->Form().AccessibleTexts();
     const auto index = static_cast<std::size_t>(Slots()[static_cast<std::size_t>(slot)].index);
     if (index >= texts.size())
         return false;
@@ -186,10 +194,11 @@ bool FormAccessible::Showing(int slot) const
 
 void FormAccessible::Refresh()
 {
+    const auto texts = Window()->Form().AccessibleTexts();
     for (int s = 0; s < static_cast<int>(Slots().size()); ++s) {
         Slot& slot = slots_[static_cast<std::size_t>(s)];
-        const QString text = Text(s);
-        const bool showing = Showing(s);
+        const QString text = TextOf(texts, s);
+        const bool showing = ShowingOf(texts, s);
         if (text != slot.text) {
             slot.text = text;
             QAccessibleEvent event(child(s), QAccessible::NameChanged);

@@ -3,6 +3,8 @@
 // texts the window only paints, each as a static text of its own.
 #pragma once
 
+#include "Form.h"
+
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QString>
@@ -44,6 +46,8 @@ private:
     };
     FormWindow* Window() const;
     std::vector<Slot>& Slots() const;
+    QString TextOf(const std::vector<TAccessibleText>& texts, int slot) const;
+    bool ShowingOf(const std::vector<TAccessibleText>& texts, int slot) const;
 
     mutable std::vector<Slot> slots_;
     mutable bool slotsKnown_ = false;

@@ -79,8 +79,10 @@ void FormWindow::ControlChanged(TControl& control)
         const QString description = FromUtf8(form_.AccessibleDescription());
         if (description != accessibleDescription())
             setAccessibleDescription(description);
-        if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(this)))
-            face->Refresh();
+        // Only what the window paints can change what its static texts say.
+        if (!control.IsWindowed() && !painter_.Covered(control))
+            if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(this)))
+                face->Refresh();
     }
     if (QWidget* widget = WidgetOf(control)) {
         SyncControlWidget(*widget);
