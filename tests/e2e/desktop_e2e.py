@@ -758,6 +758,10 @@ def main():
     args.executable = os.path.abspath(args.executable)
     if args.report:
         os.makedirs(args.report, exist_ok=True)
+        # Only this run's readings and screenshots.
+        for name in os.listdir(args.report):
+            if name.startswith(("atspi-", "xfwm4-")):
+                os.remove(os.path.join(args.report, name))
     # A runner's SIGTERM, or the test's own bound, ends the test through
     # its clean-up, before a runner would kill it outright.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
