@@ -25,7 +25,13 @@ need_packages() {
 
 # What building and running the game needs.
 PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libcanberra-dev sound-theme-freedesktop)
-# What the tests need on top of it.
+# What the tests need on top of it. The end-to-end tests run the game
+# under four window managers (xfwm4 with its panel, kwin with its own
+# window decoration), each with a session bus, the accessibility bus read
+# through pyatspi, and a PulseAudio server recorded with parec and
+# measured with sox.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
-    dpkg-dev file man-db)
+    dpkg-dev file man-db
+    xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter dbus-daemon at-spi2-core python3-pyatspi
+    pulseaudio pulseaudio-utils libcanberra-pulse sox)

@@ -4,7 +4,12 @@
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3() : TForm({.Name = "Form3", .Caption = "Confirmation", .ClientWidth = 278, .ClientHeight = 98})
+TForm3::TForm3()
+    : TForm({.Name = "Form3",
+             .Caption = "Confirmation",
+             .ClientWidth = 278,
+             .ClientHeight = 98,
+             .Role = TWindowRole::Dialog})
 {
     Label1 = Add<TLabel>({.Name = "Label1", .Box = {64, 24, 142, 13}, .Caption = "Voulez vous vraiment quitter ?"});
     Button1 = Add<TButton>({.Name = "Button1",

@@ -5,7 +5,12 @@
 
 TForm5* Form5 = nullptr;
 
-TForm5::TForm5() : TForm({.Name = "Form5", .Caption = "Félicitations..", .ClientWidth = 357, .ClientHeight = 192})
+TForm5::TForm5()
+    : TForm({.Name = "Form5",
+             .Caption = "Félicitations..",
+             .ClientWidth = 357,
+             .ClientHeight = 192,
+             .Role = TWindowRole::Dialog})
 {
     Label1 = Add<TLabel>({.Name = "Label1",
                           .Box = {128, 24, 108, 24},
@@ -31,6 +36,13 @@ TForm5::TForm5() : TForm({.Name = "Form5", .Caption = "Félicitations..", .Clien
 void TForm5::CloseRequest()
 {
     Button1Click(this);
+}
+
+std::vector<TAccessibleText> TForm5::AccessibleTexts() const
+{
+    const TColor winner = S->BrushColor();
+    const char* colour = winner == clRed ? "rouges " : winner == clYellow ? "jaunes " : "";
+    return {{{Label1}, Label1->Caption()}, {{Label2, S, Label3}, Label2->Caption() + colour + Label3->Caption()}};
 }
 
 void TForm5::Button2Click(TObject*)

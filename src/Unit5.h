@@ -20,6 +20,9 @@ public:
 
     // Closing it from its frame is "&Rejouer", so that the judge runs again.
     void CloseRequest() override;
+    // The title, then the sentence "Les rouges gagnent." as one text: the
+    // disc says the colour.
+    std::vector<TAccessibleText> AccessibleTexts() const override;
 };
 
 extern TForm5* Form5;

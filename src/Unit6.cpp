@@ -5,7 +5,12 @@
 
 TForm6* Form6 = nullptr;
 
-TForm6::TForm6() : TForm({.Name = "Form6", .Caption = "Egalité..", .ClientWidth = 334, .ClientHeight = 166})
+TForm6::TForm6()
+    : TForm({.Name = "Form6",
+             .Caption = "Egalité..",
+             .ClientWidth = 334,
+             .ClientHeight = 166,
+             .Role = TWindowRole::Dialog})
 {
     Shape1 = Add<TShape>({.Name = "Shape1", .Box = {80, 24, 41, 49}, .Brush = clYellow});
     Shape2 = Add<TShape>({.Name = "Shape2", .Box = {216, 24, 41, 49}, .Brush = clRed});
@@ -27,6 +32,11 @@ TForm6::TForm6() : TForm({.Name = "Form6", .Caption = "Egalité..", .ClientWidth
 void TForm6::CloseRequest()
 {
     Button1Click(this);
+}
+
+std::vector<TAccessibleText> TForm6::AccessibleTexts() const
+{
+    return {{{Shape1, Label1, Shape2}, "Les jaunes et les rouges sont à égalité."}};
 }
 
 void TForm6::Button2Click(TObject*)

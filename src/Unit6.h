@@ -19,6 +19,8 @@ public:
 
     // Closing it from its frame is "&Rejouer", so that the judge runs again.
     void CloseRequest() override;
+    // The two discs and "=" read as one sentence.
+    std::vector<TAccessibleText> AccessibleTexts() const override;
 };
 
 extern TForm6* Form6;

@@ -7,7 +7,12 @@
 
 TForm7* Form7 = nullptr;
 
-TForm7::TForm7() : TForm({.Name = "Form7", .Caption = "Contact..", .ClientWidth = 454, .ClientHeight = 239})
+TForm7::TForm7()
+    : TForm({.Name = "Form7",
+             .Caption = "Contact..",
+             .ClientWidth = 454,
+             .ClientHeight = 239,
+             .Role = TWindowRole::Dialog})
 {
     Image2 = Add<TImage>({.Name = "Image2", .Box = {8, 24, 73, 81}, .Jpeg = assets::StandJpg(), .Transparent = true});
     Label1 = Add<TLabel>({.Name = "Label1",

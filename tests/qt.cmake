@@ -29,6 +29,7 @@ if(TARGET quarvel_units)
     qt/DrawingTest.cpp
     qt/KeyboardTest.cpp
     qt/AccessibilityTest.cpp
+    qt/DesktopTest.cpp
   )
   target_link_libraries(qt_program_test PRIVATE quarvel_qt_program GTest::gtest)
   gtest_discover_tests(qt_program_test
@@ -38,6 +39,16 @@ if(TARGET quarvel_units)
   add_test(NAME qt_scaled_screen COMMAND qt_program_test --gtest_filter=ScaledScreen.*)
   set_tests_properties(qt_scaled_screen PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS qt)
+
+  # The command line, read by the real program before any display is needed.
+  if(TARGET quarvel)
+    add_executable(command_line_test qt/CommandLineTest.cpp)
+    target_link_libraries(command_line_test PRIVATE quarvel_command_line GTest::gtest_main)
+    target_compile_definitions(command_line_test PRIVATE
+      QUARVEL_EXE="$<TARGET_FILE:quarvel>" QUARVEL_MANUAL="${PROJECT_SOURCE_DIR}/data/quarvel.6")
+    add_dependencies(command_line_test quarvel)
+    gtest_discover_tests(command_line_test PROPERTIES LABELS qt DISCOVERY_MODE PRE_TEST)
+  endif()
 
   # tools/render-windows.sh: every window to PNG.
   add_executable(render_windows qt/RenderWindows.cpp)

@@ -6,7 +6,8 @@
 // - Show: if hidden, run the showing handler, centre the window on the
 //   desktop at its first showing, make it visible and focus its default
 //   button (else its first tab stop). In every case bring it to the front,
-//   where it becomes the active form.
+//   where it becomes the active form. A dialog shown belongs to the
+//   front-most visible main form: it stands above that window.
 // - Hide: make it invisible; if it was active, the front-most other visible
 //   form becomes active.
 // - Close: on the main form, terminate; on any other, Hide.

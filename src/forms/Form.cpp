@@ -6,7 +6,8 @@
 
 TForm::TForm(Props p)
     : name_(std::move(p.Name)), caption_(std::move(p.Caption)), clientWidth_(p.ClientWidth),
-      clientHeight_(p.ClientHeight), color_(p.Color), font_(std::move(p.Font)), icon_(p.Icon)
+      clientHeight_(p.ClientHeight), color_(p.Color), font_(std::move(p.Font)), icon_(p.Icon),
+      role_(p.Role)
 {
 }
 
@@ -39,6 +40,15 @@ void TForm::Close()
 void TForm::CloseRequest()
 {
     Close();
+}
+
+std::vector<TAccessibleText> TForm::AccessibleTexts() const
+{
+    std::vector<TAccessibleText> texts;
+    for (const auto& c : controls_)
+        if (c->Kind() == TControlKind::Label)
+            texts.push_back({{c.get()}, static_cast<const TLabel&>(*c).Caption()});
+    return texts;
 }
 
 TControl* TForm::FindControl(std::string_view name) const

@@ -12,6 +12,18 @@
 #include <string_view>
 #include <vector>
 
+// What a window is to the desktop. A main window is the program's taskbar
+// entry while it is visible; a dialog has no entry of its own and stands
+// above the main window it belongs to; an alert is a dialog that warns.
+enum class TWindowRole { Main, Dialog, Alert };
+
+// A text a screen reader reads where the window only paints it: what the
+// listed graphic controls show together, in reading order.
+struct TAccessibleText {
+    std::vector<const TControl*> Controls;
+    std::string Text;
+};
+
 // A key as the forms see it. Letters are upper case.
 struct TKey {
     enum TCode { Letter, Enter, Tab, BackTab, Escape, Space };
@@ -31,6 +43,7 @@ public:
         TFont Font;
         // An ICO file; empty for the application's icon.
         std::span<const std::uint8_t> Icon;
+        TWindowRole Role = TWindowRole::Main;
     };
     explicit TForm(Props props);
     ~TForm() override;
@@ -45,6 +58,10 @@ public:
     TColor Color() const { return color_; }
     const TFont& Font() const { return font_; }
     std::span<const std::uint8_t> Icon() const { return icon_; }
+    TWindowRole Role() const { return role_; }
+    // The main window a dialog belongs to: the front-most visible main
+    // window when the dialog was last shown. nullptr for main windows.
+    TForm* Owner() const { return owner_; }
 
     // Window operations, with the meanings TApplication gives them.
     void Show();
@@ -63,6 +80,9 @@ public:
     // What a screen reader says of the window's state beyond its controls'
     // names; empty where the controls say it all.
     virtual std::string AccessibleDescription() const { return {}; }
+    // The painted texts a screen reader reads, in reading order: by
+    // default each label's caption.
+    virtual std::vector<TAccessibleText> AccessibleTexts() const;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -114,6 +134,8 @@ private:
     TColor color_;
     TFont font_;
     std::span<const std::uint8_t> icon_;
+    TWindowRole role_;
+    TForm* owner_ = nullptr;
 
     bool visible_ = false;
     bool placed_ = false;

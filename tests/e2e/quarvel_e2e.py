@@ -127,20 +127,37 @@ def expect_centred(game, checks, name):
     the window manager draws the frame unscaled, so there the centre may be
     off by the frame's size, and no more."""
     window = game.forms()[name]
-    left, top, width, height = game.places[name]
-    f_left, f_right, f_top, f_bottom = game.x.frame_extents(window)
-    area_x, area_y, area_w, area_h = game.x.work_area()
-    outer_w, outer_h = width + f_left + f_right, height + f_top + f_bottom
-    want = (area_x + max(0, (area_w - outer_w) // 2), area_y + max(0, (area_h - outer_h) // 2))
-    got = (left - f_left, top - f_top)
+
+    def measure():
+        left, top, width, height = game.places[name] = game.x.geometry(window)
+        f_left, f_right, f_top, f_bottom = game.x.frame_extents(window)
+        area_x, area_y, area_w, area_h = game.x.work_area()
+        outer_w, outer_h = width + f_left + f_right, height + f_top + f_bottom
+        want = (area_x + max(0, (area_w - outer_w) // 2), area_y + max(0, (area_h - outer_h) // 2))
+        return want, (left - f_left, top - f_top), (width, height), (f_left, f_right, f_top, f_bottom)
+    def centred(measured):
+        want, got, _, (f_left, f_right, f_top, f_bottom) = measured
+        if game.scale == 1:
+            return got == want
+        return abs(got[0] - want[0]) <= f_left + f_right and abs(got[1] - want[1]) <= f_top + f_bottom
+
+    # A program that placed its window before the window manager told the
+    # frame's size may move it once more when it learns it.
+    measured = [measure()]
+    try:
+        wait_for(f"{name!r} centred", lambda: centred(measured[-1]) or measured.append(measure()),
+                 timeout=2, interval=0.05)
+    except AssertionError:
+        pass
+    want, got, (width, height), (f_left, f_right, f_top, f_bottom) = measured[-1]
     size = tuple(v * game.scale for v in CLIENT_SIZES[name])
     checks.ok((width, height) == size, f"{name!r} has a {size[0]}x{size[1]} client area "
               f"(got {width}x{height})")
     if game.scale == 1:
-        checks.ok(got == want, f"{name!r} centred at {want[0]},{want[1]} (got {got[0]},{got[1]})")
+        checks.ok(centred(measured[-1]), f"{name!r} centred at {want[0]},{want[1]} (got {got[0]},{got[1]}; "
+                  f"frame {f_left},{f_right},{f_top},{f_bottom})")
     else:
-        checks.ok(abs(got[0] - want[0]) <= f_left + f_right and abs(got[1] - want[1]) <= f_top + f_bottom,
-                  f"{name!r} centred at {want[0]},{want[1]} give or take the frame "
+        checks.ok(centred(measured[-1]), f"{name!r} centred at {want[0]},{want[1]} give or take the frame "
                   f"(got {got[0]},{got[1]})")
 
 

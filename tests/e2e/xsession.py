@@ -1,9 +1,15 @@
 """A private X session for driving the real program: Xvfb on a display
-number of its own, openbox as window manager, real input through xdotool,
-and what the screen shows through wmctrl, xwininfo, xprop and ImageMagick.
+number of its own, a window manager (openbox unless told otherwise), real
+input through xdotool, and what the screen shows through wmctrl, xwininfo,
+xprop and ImageMagick. On request the session also has a D-Bus session bus,
+an accessibility bus and a sound server of its own, as a desktop has.
 
-Every process started here dies with the test process, also when the test
-is killed: the kernel sends it SIGTERM when its parent goes away.
+Every process started here ends with the session: close() stops them and
+then every process that still carries the session's mark in its
+environment (services started by the session bus, helpers the window
+manager forked). Should the test process die without closing, the kernel
+sends SIGTERM to the processes it started itself, and the services that
+the buses started lose their bus and end.
 """
 
 import ctypes
@@ -17,6 +23,16 @@ import time
 
 PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
+
+# Window managers a session can run, each as its desktop starts it on X11.
+# xfwm4 comes with the panel of its desktop, whose task list the tests look
+# at; its compositor is off, as on a machine without 3D.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "kwin": ["kwin_x11"],
+    "mutter": ["mutter", "--x11", "--replace"],
+}
 
 
 def _die_with_parent():
@@ -34,6 +50,34 @@ def wait_for(what, probe, timeout=5.0, interval=0.02):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(interval)
+
+
+def _alive(pid):
+    """Whether `pid` still runs; reaps it when it is an ended child."""
+    try:
+        if os.waitpid(pid, os.WNOHANG)[0] == pid:
+            return False
+    except ChildProcessError:
+        pass
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def _stop(pid, ended, grace=5.0):
+    """SIGTERM, then SIGKILL after `grace` seconds."""
+    for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, 5.0)):
+        if ended():
+            return
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + wait
+        while not ended() and time.monotonic() < deadline:
+            time.sleep(0.01)
 
 
 class Window:
@@ -67,50 +111,88 @@ class Screenshot:
 
 
 class XSession:
-    def __init__(self, dpi=None, size=(1280, 1024)):
+    """The X server and its window manager; with `session_bus`, a D-Bus
+    session bus started before the window manager, as a desktop session
+    starts one."""
+
+    def __init__(self, dpi=None, size=(1280, 1024), window_manager="openbox", session_bus=False):
         self.width, self.height = size
         self.home = tempfile.mkdtemp(prefix="quarvel-e2e-")
         os.chmod(self.home, 0o700)
         self.processes = []
+        self.window_manager_name = window_manager
         self.env = self._clean_env()
-        self._start_server()
-        self._start_window_manager()
-        if dpi is not None:
-            # What a desktop's settings daemon publishes for a high-density
-            # screen; Qt reads it when it connects.
-            self.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
-                     "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n")
+        try:
+            self._start_server()
+            if dpi is not None:
+                # What a desktop's settings daemon publishes for a
+                # high-density screen; Qt reads it when it connects.
+                self.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                         "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n")
+            if session_bus:
+                self._start_session_bus()
+            self._start_window_manager()
+        except BaseException:
+            self.close()
+            raise
 
     def _clean_env(self):
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "WAYLAND_", "XDG_"))
-               and k not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER")}
-        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.home, LC_ALL="C.UTF-8")
+               if not k.startswith(("QT_", "WAYLAND_", "XDG_", "DBUS_", "PULSE_", "GTK_", "AT_SPI"))
+               and k not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "NO_AT_BRIDGE")}
+        # The mark by which close() finds every process of this session.
+        env.update(HOME=self.home, XDG_RUNTIME_DIR=self.home, LC_ALL="C.UTF-8",
+                   QUARVEL_E2E_SESSION=self.home)
         return env
 
     def _start_server(self):
         read_end, write_end = os.pipe()
         self.server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-                             "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96"],
-                            pass_fds=(write_end,))
+                                  "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96"],
+                                 pass_fds=(write_end,))
         os.close(write_end)
+        self.env["DISPLAY"] = ":" + self._read_line(read_end, "Xvfb", self.server)
+
+    def _read_line(self, fd, what, process, timeout=10):
         text = b""
-        deadline = time.monotonic() + 10
-        while not text.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                raise AssertionError(f"Xvfb gave no display number (exit {self.server.poll()})")
-            text += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + text.decode().strip()
+        deadline = time.monotonic() + timeout
+        try:
+            while not text.endswith(b"\n"):
+                ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+                chunk = os.read(fd, 256) if ready else b""
+                if not chunk:
+                    raise AssertionError(f"{what} said nothing (exit {process.poll()})")
+                text += chunk
+        finally:
+            os.close(fd)
+        return text.decode().strip()
+
+    def _start_session_bus(self):
+        # Not forked into the background: as a child it dies with the test.
+        read_end, write_end = os.pipe()
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          f"--print-address={write_end}"], pass_fds=(write_end,))
+        os.close(write_end)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(read_end, "dbus-daemon", bus)
 
     def _start_window_manager(self):
-        self.window_manager = self.spawn(["openbox", "--sm-disable"])
-        # openbox names itself before it publishes its client list; wmctrl -l
-        # fails until both are there.
-        wait_for("openbox to manage the screen",
-                 lambda: self.run("wmctrl", "-l", check=False).returncode == 0, timeout=10)
+        name = self.window_manager_name
+        self.window_manager = self.spawn(WINDOW_MANAGERS[name])
+        # A window manager names itself on the root window (wmctrl -m) once
+        # it manages the screen. openbox names itself before it publishes
+        # its client list, on which wmctrl -l depends; the others publish
+        # the list with their first client.
+        probe = ("wmctrl", "-l") if name == "openbox" else ("wmctrl", "-m")
+        wait_for(f"{name} to manage the screen",
+                 lambda: self.window_manager.poll() is not None
+                 or self.run(*probe, check=False).returncode == 0, timeout=30)
+        if self.window_manager.poll() is not None:
+            raise AssertionError(f"{name} ended with exit code {self.window_manager.returncode}")
+        if name == "xfwm4":
+            self.panel = self.spawn(["xfce4-panel", "--disable-wm-check"])
+            wait_for("the panel", lambda: self.run("xdotool", "search", "--onlyvisible", "--class",
+                                                   "xfce4-panel", check=False).returncode == 0,
+                     timeout=30)
 
     def spawn(self, argv, **kwargs):
         kwargs.setdefault("stdout", subprocess.DEVNULL)
@@ -124,14 +206,50 @@ class XSession:
 
     def close(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            _stop(process.pid, lambda: process.poll() is not None)
+            process.poll()
+        # What the session's processes started on their own: services the
+        # bus activated, helpers of the window manager.
+        for pid in self._marked_processes():
+            _stop(pid, lambda pid=pid: not _alive(pid))
         shutil.rmtree(self.home, ignore_errors=True)
+
+    # Services of a desktop session.
+
+    def start_accessibility_bus(self):
+        """The accessibility bus, switched on as a screen reader switches it
+        on, so that programs started from now on export their widgets."""
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_for("the accessibility bus", lambda: self.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+            "org.a11y.Bus.GetAddress", check=False).returncode == 0, timeout=10)
+        self.run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                 "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                 "string:IsEnabled", "variant:boolean:true")
+
+    def start_sound_server(self):
+        """A PulseAudio server whose only output is a null sink, `nullsink`;
+        its monitor source, `nullsink.monitor`, hears what is played."""
+        self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                    "--load=module-native-protocol-unix",
+                    "--load=module-null-sink sink_name=nullsink",
+                    "--load=module-always-sink"])
+        wait_for("the sound server", lambda: self.run("pactl", "info", check=False).returncode == 0,
+                 timeout=10)
+        self.run("pactl", "set-default-sink", "nullsink")
+
+    def _marked_processes(self):
+        mark = b"QUARVEL_E2E_SESSION=" + self.home.encode() + b"\0"
+        found = []
+        for entry in os.listdir("/proc"):
+            if entry.isdigit() and int(entry) != os.getpid():
+                try:
+                    with open(f"/proc/{entry}/environ", "rb") as f:
+                        if mark in f.read() + b"\0":
+                            found.append(int(entry))
+                except OSError:
+                    pass
+        return found
 
     # What the window manager shows.
 
@@ -165,7 +283,12 @@ class XSession:
         return tuple(int(v) for v in out.split("=", 1)[1].split(","))
 
     def work_area(self):
+        """The desktop's work area; the whole screen where the window
+        manager publishes none, as the EWMH rules read it (kwin, with no
+        panel)."""
         out = self.run("xprop", "-root", "_NET_WORKAREA").stdout.decode()
+        if "=" not in out:
+            return 0, 0, self.width, self.height
         return tuple(int(v) for v in out.split("=", 1)[1].split(",")[:4])
 
     def grab(self, x, y, width, height):

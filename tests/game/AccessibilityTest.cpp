@@ -1,8 +1,18 @@
-// What a screen reader learns of the board: the controls' names and the
-// window's description of the game in progress.
+// What a screen reader learns of the windows: the controls' names, the
+// board's description of the game in progress, and the texts the windows
+// only paint.
+#include "Credits.h"
 #include "GameTest.h"
 
 namespace {
+
+std::vector<std::string> Texts(const TForm& form)
+{
+    std::vector<std::string> texts;
+    for (const TAccessibleText& text : form.AccessibleTexts())
+        texts.push_back(text.Text);
+    return texts;
+}
 
 TEST(AccessibleNames, ColumnsAndScoresByNameOtherControlsByCaption)
 {
@@ -28,6 +38,56 @@ TEST_F(BoardTest, DescriptionFollowsTurnScoresClockAndDiscs)
     EXPECT_NE(text.find("Rang 1 : vide, vide, jaune, rouge, vide, vide, vide."), std::string::npos);
     // Top row first.
     EXPECT_LT(text.find("Rang 6"), text.find("Rang 1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AccessibleTexts, EachWindowSaysWhatItPaints)
+{
+    using namespace credits;
+    ProgramHarness program;
+    const std::string contact = std::string("Programmé par ") + AuthorName + " [" + AuthorHandle + "]";
+    const std::string credit = std::string("Programmé par : ") + AuthorHandle + " (" + AuthorEmail + ")";
+    const struct {
+        const TForm* form;
+        std::vector<std::string> texts;
+    } rows[] = {
+        {Form1, {"Quarvel", credit, "Décembre 2006", ContestLabel, ContestAddress, "Chargement ..."}},
+        {Form3, {"Voulez vous vraiment quitter ?"}},
+        {Form4, {"Le segment est plein !", ">> choisissez un autre <<"}},
+        {Form6, {"Les jaunes et les rouges sont à égalité."}},
+        {Form7,
+         {contact, std::string("E-mail : ") + AuthorEmail, "Quarvel", ContestRulesLine1, ContestRulesLine2,
+          "Décembre 2006"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form->Name());
+        EXPECT_EQ(Texts(*row.form), row.texts);
+    }
+}
+
+TEST(AccessibleTexts, TheWinnerWindowSaysWhoWonInOneSentence)
+{
+    const struct {
+        const char* game;
+        const char* sentence;
+    } rows[] = {{RedWinsGame, "Les rouges gagnent."}, {YellowWinsGame, "Les jaunes gagnent."}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.game);
+        ProgramHarness program;
+        ASSERT_TRUE(program.startGame());
+        program.play(row.game);
+        program.advance(100);
+        ASSERT_TRUE(Form5->Visible());
+        const auto texts = Form5->AccessibleTexts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].Text, "Félicitations !");
+        EXPECT_EQ(texts[1].Text, row.sentence);
+        // It stands where the words and the disc are painted.
+        EXPECT_EQ(texts[1].Controls, (std::vector<const TControl*>{Form5->Label2, Form5->S, Form5->Label3}));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Start-up: the seven windows, their settings and timers, and the board as
 // its creation leaves it.
 #include "GameTest.h"
+#include "Program.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 TForm* const* References()
@@ -47,6 +50,7 @@ struct WindowTableRow {
     bool onShow;
     bool onActivate;
     TColor fontColor;
+    TWindowRole role;
 };
 
 struct TimerRow {
@@ -60,13 +64,13 @@ struct TimerRow {
 TEST(Startup, WindowTable)
 {
     const WindowTableRow table[] = {
-        {1, "Bienvenue à Quarvel", 561, 265, false, false, true, clWindowText},
-        {2, "Quarvel", 745, 489, true, false, true, clYellow},
-        {3, "Confirmation", 278, 98, false, false, false, clWindowText},
-        {4, "Alerte !", 224, 147, false, false, false, clWindowText},
-        {5, "Félicitations..", 357, 192, false, true, false, clWindowText},
-        {6, "Egalité..", 334, 166, false, true, false, clWindowText},
-        {7, "Contact..", 454, 239, false, false, false, clWindowText},
+        {1, "Bienvenue à Quarvel", 561, 265, false, false, true, clWindowText, TWindowRole::Main},
+        {2, "Quarvel", 745, 489, true, false, true, clYellow, TWindowRole::Main},
+        {3, "Confirmation", 278, 98, false, false, false, clWindowText, TWindowRole::Dialog},
+        {4, "Alerte !", 224, 147, false, false, false, clWindowText, TWindowRole::Alert},
+        {5, "Félicitations..", 357, 192, false, true, false, clWindowText, TWindowRole::Dialog},
+        {6, "Egalité..", 334, 166, false, true, false, clWindowText, TWindowRole::Dialog},
+        {7, "Contact..", 454, 239, false, false, false, clWindowText, TWindowRole::Dialog},
     };
     ProgramHarness h({.run = false});
     for (const WindowTableRow& row : table) {
@@ -80,6 +84,8 @@ TEST(Startup, WindowTable)
         EXPECT_EQ(static_cast<bool>(form.OnActivate), row.onActivate);
         EXPECT_EQ(form.Color(), clBtnFace);
         EXPECT_EQ(form.Font(), (TFont{.Name = "MS Sans Serif", .Height = 11, .Bold = false, .Color = row.fontColor}));
+        EXPECT_EQ(form.Role(), row.role);
+        EXPECT_EQ(form.Owner(), nullptr) << "no dialog belongs to a window before it is shown";
     }
 }
 
@@ -136,4 +142,58 @@ TEST(Startup, EachBuildStartsFromTheProgramStartValues)
     EXPECT_EQ(LoadStep, 0);
     EXPECT_EQ(BoardMatrix[6][1], 0);
     EXPECT_EQ(MarqueeText, InitialMarqueeText());
+}
+
+namespace {
+// What RunProgram writes on its error stream, and its exit code.
+struct StartResult {
+    int code;
+    std::string err;
+    int loopRuns;
+};
+
+StartResult StartWithTimers(int timers)
+{
+    RecordingBackend backend;
+    ManualScheduler scheduler;
+    scheduler.LimitTimers(timers);
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&text, &size);
+    StartResult result{};
+    {
+        TApplication app(backend, scheduler, scheduler);
+        result.code = RunProgram(app, err);
+    }
+    std::fclose(err);
+    result.err.assign(text, size);
+    std::free(text);
+    result.loopRuns = backend.loopRuns;
+    Form1 = nullptr, Form2 = nullptr, Form3 = nullptr, Form4 = nullptr;
+    Form5 = nullptr, Form6 = nullptr, Form7 = nullptr;
+    return result;
+}
+}  // namespace
+
+TEST(Startup, AWindowThatCannotBeBuiltEndsTheProgramWithOneLineAndExitCode1)
+{
+    const struct {
+        int timers;
+        std::string line;
+    } rows[] = {
+        {0, "quarvel: cannot start: the splash window: Pas assez de timers disponibles\n"},
+        {1, "quarvel: cannot start: the board window: Pas assez de timers disponibles\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.timers);
+        const StartResult result = StartWithTimers(row.timers);
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, row.line);
+        EXPECT_EQ(result.loopRuns, 0) << "no window is shown";
+    }
+    // Enough timers: the loop runs and ends with exit code 0, silently.
+    const StartResult started = StartWithTimers(4);
+    EXPECT_EQ(started.code, 0);
+    EXPECT_EQ(started.err, "");
+    EXPECT_EQ(started.loopRuns, 1);
 }

@@ -221,3 +221,52 @@ TEST_F(BoardTest, LaterShowingsKeepTheWindowWhereItWasMoved)
     EXPECT_EQ(Form7->Top(), 25);
     EXPECT_NE(centredLeft, 15);
 }
+
+TEST_F(GameTest, TheQuitConfirmationBelongsToTheMainWindowItWasOpenedOver)
+{
+    press(*Form1, "Q");
+    EXPECT_EQ(Form3->Owner(), Form1);
+    press(*Form3, "N");
+    ASSERT_TRUE(startGame());
+    press(*Form2, "Alt+Q");
+    EXPECT_EQ(Form3->Owner(), Form2);
+    EXPECT_EQ(Form1->Owner(), nullptr);
+    EXPECT_EQ(Form2->Owner(), nullptr);
+}
+
+TEST_F(BoardTest, EveryOtherDialogBelongsToTheBoard)
+{
+    click(*Form2->Button2);  // contact
+    play("1111111");         // the alert
+    EXPECT_EQ(Form7->Owner(), Form2);
+    EXPECT_EQ(Form4->Owner(), Form2);
+    click(*Form4->Button1);
+    click(*Form7->Button1);
+    click(*Form2->Button3);  // a new game
+    play(RedWinsGame);
+    advance(100);
+    ASSERT_TRUE(Form5->Visible());
+    EXPECT_EQ(Form5->Owner(), Form2);
+    advance(100);  // the mirror has seen the reset board
+    click(*Form5->Button1);
+    setBoard(DrawBoard);
+    advance(200);
+    ASSERT_TRUE(Form6->Visible());
+    EXPECT_EQ(Form6->Owner(), Form2);
+}
+
+TEST_F(GameTest, AConfirmationLeftOpenWhenTheBoardComesUpStaysTheSplashsUntilShownAgain)
+{
+    press(*Form1, "J");
+    press(*Form1, "Q");
+    ASSERT_TRUE(Form3->Visible());
+    for (int i = 0; i < 400 && Form1->Visible(); ++i)
+        advance(10);
+    ASSERT_EQ(visibleForms(), (Names{"Form2", "Form3"}));
+    EXPECT_EQ(Form3->Owner(), Form1) << "it stays behind the board, as it was";
+    userActivate(*Form3);
+    EXPECT_EQ(Form3->Owner(), Form1) << "bringing it to the front does not show it again";
+    press(*Form3, "N");
+    press(*Form2, "Alt+Q");
+    EXPECT_EQ(Form3->Owner(), Form2);
+}

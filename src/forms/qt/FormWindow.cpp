@@ -1,5 +1,6 @@
 #include "FormWindow.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "ControlWidgets.h"
 #include "Fonts.h"
@@ -10,13 +11,26 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <QWindow>
 
 namespace qtforms {
 
+namespace {
+
+// A title bar without buttons. Main windows are normal top-level windows, so
+// the visible one is the program's taskbar and Alt+Tab entry; dialogs are
+// transient for the main window they belong to, with no entry of their own.
+Qt::WindowFlags FlagsFor(const TForm& form)
+{
+    const Qt::WindowFlags frame = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    return (form.Role() == TWindowRole::Main ? Qt::Window : Qt::Dialog) | frame;
+}
+
+}  // namespace
+
 FormWindow::FormWindow(TForm& form, QtBackend& backend)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form), backend_(backend),
-      painter_(form)
+    : QWidget(nullptr, FlagsFor(form)), form_(form), backend_(backend), painter_(form)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(form.ClientWidth(), form.ClientHeight());
@@ -48,6 +62,16 @@ QWidget* FormWindow::WidgetOf(const TControl& control) const
     return found == widgets_.end() ? nullptr : found->second;
 }
 
+QRect FormWindow::PaintedRect(const TControl& control) const
+{
+    QRect rect = painter_.Extent(control);
+    if (const TWinControl* parent = control.Parent()) {
+        const TRect box = parent->FormRect();
+        rect.translate(box.Left, box.Top);
+    }
+    return rect;
+}
+
 void FormWindow::ControlChanged(TControl& control)
 {
     // Only while a screen reader listens, so that it costs nothing otherwise.
@@ -55,6 +79,10 @@ void FormWindow::ControlChanged(TControl& control)
         const QString description = FromUtf8(form_.AccessibleDescription());
         if (description != accessibleDescription())
             setAccessibleDescription(description);
+        // Only what the window paints can change what its static texts say.
+        if (!control.IsWindowed() && !painter_.Covered(control))
+            if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(this)))
+                face->Refresh();
     }
     if (QWidget* widget = WidgetOf(control)) {
         SyncControlWidget(*widget);
@@ -105,6 +133,12 @@ void FormWindow::Activate()
         activateWindow();
 }
 
+FormWindow* FormWindow::OwnerWindow() const
+{
+    const TForm* owner = form_.Owner();
+    return owner ? dynamic_cast<FormWindow*>(owner->Peer()) : nullptr;
+}
+
 void FormWindow::FocusChanged()
 {
     const TWinControl* focused = form_.ActiveControl();
@@ -122,6 +156,17 @@ bool FormWindow::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         backend_.PlatformActivated(*this);
     return QWidget::event(event);
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    // Qt sends this before the window is mapped, which is when the window
+    // system learns whom the dialog stands above.
+    if (!event->spontaneous() && form_.Role() != TWindowRole::Main) {
+        FormWindow* owner = OwnerWindow();
+        windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    }
+    QWidget::showEvent(event);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event)

@@ -1,4 +1,4 @@
-// A form's window: a fixed-size tool window that paints the form's graphic
+// A form's window: a fixed-size top-level window that paints the form's graphic
 // controls itself and holds its windowed controls as child widgets above
 // them. It mirrors the forms layer and turns window-system input into the
 // layer's events.
@@ -25,6 +25,10 @@ public:
     TForm& Form() const { return form_; }
     // The widget of a windowed control; nullptr for graphic controls.
     QWidget* WidgetOf(const TControl& control) const;
+    // Where a graphic control draws, in the window's coordinates, and
+    // whether a picture above hides it entirely.
+    QRect PaintedRect(const TControl& control) const;
+    bool PaintedCovered(const TControl& control) const { return painter_.Covered(control); }
 
     void ControlChanged(TControl& control) override;
     void CaptionChanged() override;
@@ -35,6 +39,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -43,6 +48,7 @@ protected:
 private:
     void BuildWidgets();
     bool RecentreWithRealFrame(const QRect& frame);
+    FormWindow* OwnerWindow() const;
 
     TForm& form_;
     QtBackend& backend_;

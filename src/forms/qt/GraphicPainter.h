@@ -35,8 +35,10 @@ public:
     // so none of its changes can be seen.
     bool Covered(const TControl& control) const;
 
-private:
+    // Where the control draws, in its parent's coordinates.
     QRect Extent(const TControl& control) const;
+
+private:
     QRect LabelExtent(const TLabel& label) const;
     void PaintControl(QPainter& painter, const TControl& control);
     void PaintLabel(QPainter& painter, const TLabel& label);

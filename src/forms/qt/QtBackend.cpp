@@ -1,5 +1,6 @@
 #include "QtBackend.h"
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Fonts.h"
 #include "FormWindow.h"
@@ -55,7 +56,7 @@ private:
 
 namespace {
 
-// A Qt tool window's frame under the usual window managers, until a framed
+// A title-bar frame under the usual window managers, until a framed
 // window tells the real one.
 constexpr QSize kFrameGuess(2, 21);
 
@@ -95,6 +96,7 @@ QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make
     QApplication::setPalette(ClassicPalette());
     QApplication::setFont(DefaultUiFont());
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallFormAccessibility();
     qApp->installEventFilter(keys_.get());
     settle_ = new QTimer(timers_.get());
     settle_->setSingleShot(true);

@@ -1,0 +1,780 @@
+#!/usr/bin/python3
+"""End-to-end test of the program as a citizen of a Linux desktop: the real
+executable under a real window manager, with a session bus, the
+accessibility bus and a sound server, played through a short game.
+
+    desktop_e2e.py EXECUTABLE --window-manager {openbox,xfwm4,kwin,mutter}
+                   [--desktop-file FILE] [--report DIR]
+
+At each step it checks what taskbars, pagers and Alt+Tab go by (the EWMH
+properties of the program's windows), what the window manager stacks and
+activates, what a screen reader reads through the accessibility bus, and
+that the alert sound is heard on the sound server. With --report it
+saves the accessibility trees it read, and under xfwm4 screenshots with
+the panel's task list, into DIR.
+"""
+
+import argparse
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+import board
+from quarvel_e2e import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, RED, SPLASH, TURN_CENTRE, WINNER, YELLOW,
+                         Checks, Quarvel, expect_board, expect_centred, play)
+from xsession import WINDOW_MANAGERS, XSession, wait_for
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DESKTOP_FILE = os.path.join(HERE, "..", "..", "data", "org.example.Quarvel.desktop")
+
+# X resource ids carry their client's number above these bits (the
+# server's resource id mask), so windows created by one connection share
+# the bits above them.
+CLIENT_ID_MASK = ~0x1FFFFF
+
+# Well within the runner's time-out, so the session is always closed.
+BOUND_SECONDS = 240
+
+# Long enough for the theme's bell, about half a second, to be played
+# and recorded.
+BELL_SECONDS = 1.2
+
+GAUGE_BOX = (80, 128, 393, 25)                 # Form1.Gauge1
+LIME = (0, 255, 0)
+
+# The texts a screen reader must find in each dialog, beyond its title.
+DIALOG_TEXTS = {
+    ALERT: ["Le segment est plein !", ">> choisissez un autre <<"],
+    CONFIRM: ["Voulez vous vraiment quitter ?"],
+    CONTACT: ["Quarvel", "Décembre 2006", "varko@example.org",
+              "Ce jeu respecte le règlement du Concours des Petits Jeux,"],
+    WINNER: ["Félicitations !"],
+}
+REPORT_NAMES = {ALERT: "alert", CONFIRM: "confirmation", CONTACT: "contact", WINNER: "winner"}
+COLOUR_WORDS = {RED: "rouge", YELLOW: "jaune"}
+MAIN_ROLES = {"frame", "window"}
+DIALOG_ROLES = {"dialog", "alert"}
+
+
+class AllChecks(Checks):
+    """Goes on after a failed check, so that one run shows every check
+    whose outcome does not depend on it; the run fails at its end."""
+
+    def __init__(self):
+        super().__init__()
+        self.failed = []
+
+    def ok(self, condition, description):
+        if condition:
+            super().ok(True, description)
+            return
+        self.count += 1
+        self.failed.append(self.count)
+        print(f"not ok {self.count} - {description}", flush=True)
+
+
+class Desktop:
+    """What the window manager publishes about the program's windows."""
+
+    def __init__(self, session, game):
+        self.x = session
+        self.game = game
+        self.client = None
+        self.other = None       # another program's window, once there
+
+    def root_windows(self, name):
+        out = self.x.run("xprop", "-root", name).stdout.decode()
+        return [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", out.partition("#")[2])]
+
+    def client_list(self):
+        return self.root_windows("_NET_CLIENT_LIST")
+
+    def stacking(self):
+        """Managed windows from the bottom to the top."""
+        return self.root_windows("_NET_CLIENT_LIST_STACKING")
+
+    def active(self):
+        found = self.root_windows("_NET_ACTIVE_WINDOW")
+        return found[0] if found else 0
+
+    def properties(self, wid):
+        """The EWMH and ICCCM properties of a window, parsed; None when the
+        window is gone."""
+        out = self.x.run("xprop", "-id", hex(wid), "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR",
+                         "_NET_WM_STATE", "WM_CLASS", "_NET_WM_PID", "WM_STATE", "_NET_WM_NAME",
+                         check=False)
+        if out.returncode != 0:
+            return None
+        props = {}
+        for line in out.stdout.decode("utf-8", "replace").splitlines():
+            if "not found" in line or "no such atom" in line:
+                continue
+            if line.startswith("WM_STATE"):
+                props["WM_STATE"] = ""
+            elif line.startswith("\t\twindow state:"):
+                props["WM_STATE"] = line.split(":", 1)[1].strip()
+            elif not line.startswith(("\t", " ")):
+                key = re.split(r"[(:]", line, 1)[0]
+                value = line.split("=", 1)[1].strip() if "=" in line else line.split(":", 1)[1].strip()
+                props[key] = value
+        return {
+            "type": [t.strip() for t in props["_NET_WM_WINDOW_TYPE"].split(",")]
+            if "_NET_WM_WINDOW_TYPE" in props else [],
+            "transient_for": int(props["WM_TRANSIENT_FOR"].rsplit("#", 1)[1], 16)
+            if "WM_TRANSIENT_FOR" in props else None,
+            "state": {s.strip() for s in props.get("_NET_WM_STATE", "").split(",") if s.strip()},
+            "class": re.findall(r'"([^"]*)"', props.get("WM_CLASS", "")),
+            "pid": int(props["_NET_WM_PID"]) if "_NET_WM_PID" in props else None,
+            "wm_state": props.get("WM_STATE"),
+            "name": props.get("_NET_WM_NAME", "").strip('"'),
+        }
+
+    def program_windows(self):
+        """The program's managed windows, known by the X connection that
+        made them rather than by what they say of themselves."""
+        if self.client is None:
+            self.client = int(self.game.forms()[SPLASH].id, 16) & CLIENT_ID_MASK
+        return [w for w in self.client_list() if w & CLIENT_ID_MASK == self.client]
+
+    @staticmethod
+    def eligible(props):
+        """Whether taskbars and Alt+Tab list the window, by the EWMH rules:
+        a normal window (a window without a type is normal unless it is
+        transient), not transient for another, not skipping the taskbar."""
+        kind = props["type"][0] if props["type"] else (
+            "_NET_WM_WINDOW_TYPE_DIALOG" if props["transient_for"] else "_NET_WM_WINDOW_TYPE_NORMAL")
+        return (kind == "_NET_WM_WINDOW_TYPE_NORMAL" and props["transient_for"] is None
+                and "_NET_WM_STATE_SKIP_TASKBAR" not in props["state"])
+
+    def entries(self):
+        """The program's windows that taskbars and Alt+Tab list."""
+        found = []
+        for wid in self.program_windows():
+            props = self.properties(wid)
+            if props is not None and self.eligible(props):
+                found.append(wid)
+        return found
+
+    def viewable(self, wid):
+        out = self.x.run("xwininfo", "-id", hex(wid), check=False).stdout.decode()
+        return "Map State: IsViewable" in out
+
+
+def wid(window):
+    return int(window.id, 16)
+
+
+def expect_one_entry(desktop, checks, main, step):
+    """Exactly one of the program's windows is listed, and it is the visible
+    main window `main`. The window manager may take a moment to manage a
+    window just shown."""
+    window = wid(desktop.game.forms()[main])
+    try:
+        wait_for(f"one taskbar entry at {step}", lambda: desktop.entries() == [window], timeout=2,
+                 interval=0.05)
+    except AssertionError:
+        pass
+    found = desktop.entries()
+    listed = [f"{hex(w)} {desktop.properties(w)}" for w in found]
+    checks.ok(found == [window] and desktop.viewable(window),
+              f"{step}: one taskbar and Alt+Tab entry, the visible {main!r} "
+              f"(listed: {listed or 'none'})")
+    if desktop.x.window_manager_name == "xfwm4" and desktop.other:
+        expect_tasklist(desktop.x, desktop.game, desktop, checks, main, step)
+
+
+def expect_keyboard_back(desktop, checks, main, dialog):
+    """A dialog closed: the window manager gives the keyboard back to the
+    window it belonged to, not to another program's window."""
+    window = wid(desktop.game.forms()[main])
+    try:
+        wait_for(f"{main!r} active", lambda: desktop.active() == window, timeout=2)
+    except AssertionError:
+        pass
+    active = desktop.active()
+    checks.ok(active == window, f"{dialog!r} closed, {main!r} has the keyboard again (active: {hex(active)})")
+    if active != window:
+        # So that the rest can be seen.
+        desktop.x.run("xdotool", "windowactivate", hex(window))
+        wait_for(f"{main!r} activated", lambda: desktop.active() == window, timeout=5)
+
+
+def expect_dialog(desktop, checks, dialog, parent):
+    """A dialog window, transient for `parent`, stacked above it."""
+    forms = desktop.game.forms()
+    child, owner = wid(forms[dialog]), wid(forms[parent])
+    props = desktop.properties(child)
+    checks.ok(props["type"][:1] == ["_NET_WM_WINDOW_TYPE_DIALOG"],
+              f"{dialog!r} is a dialog window (type {props['type']})")
+    checks.ok(props["transient_for"] == owner,
+              f"{dialog!r} is transient for {parent!r} "
+              f"(for {hex(props['transient_for']) if props['transient_for'] else 'nothing'})")
+    stacking = desktop.stacking()
+    checks.ok(stacking.index(child) > stacking.index(owner), f"{dialog!r} is stacked above {parent!r}")
+
+
+def expect_identity(desktop, checks, desktop_file):
+    """What launchers and docks match: the class against the desktop file,
+    the process id against the process."""
+    entry = {}
+    with open(desktop_file, encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.strip().partition("=")
+            entry.setdefault(key, value)
+    wanted = entry.get("StartupWMClass") or os.path.basename(desktop_file)[:-len(".desktop")]
+    windows = desktop.program_windows()
+    classes = {tuple(desktop.properties(w)["class"]) for w in windows}
+    checks.ok(len(classes) == 1 and list(classes)[0][1:] == (wanted,),
+              f"WM_CLASS names the class {wanted!r} of the desktop file (got {sorted(classes)})")
+    pids = {desktop.properties(w)["pid"] for w in windows}
+    checks.ok(pids == {desktop.game.process.pid},
+              f"_NET_WM_PID of every window is the program's {desktop.game.process.pid} (got {pids})")
+    icon = desktop.x.run("xprop", "-id", hex(windows[0]), "-len", "8", "_NET_WM_ICON").stdout.decode()
+    checks.ok("=" in icon, "the window carries its icon (_NET_WM_ICON)")
+
+
+# The accessibility tree.
+
+def read_tree(session, game, pid=None):
+    pid = pid or game.process.pid
+    out = subprocess.run([sys.executable, os.path.join(HERE, "atspi_tree.py"), str(pid)],
+                         env=session.env, capture_output=True, timeout=30)
+    if out.returncode != 0:
+        raise AssertionError(f"accessibility tree not read: {out.stderr.decode()}")
+    return json.loads(out.stdout)
+
+
+def the_window(tree, title):
+    """The visible window `title`; the board, whose title scrolls, by its
+    named columns."""
+    for child in tree["children"]:
+        if "showing" not in child["states"]:
+            continue
+        if title == BOARD and any(n["name"] == "Colonne 1" for n in nodes(child)):
+            return child
+        if child["name"] == title:
+            return child
+    return None
+
+
+def nodes(tree):
+    yield tree
+    for child in tree.get("children", []):
+        yield from nodes(child)
+
+
+def texts(tree):
+    """Every text a screen reader can speak in a subtree."""
+    found = []
+    for n in nodes(tree):
+        found += [n[k] for k in ("name", "description", "text") if n.get(k)]
+    return found
+
+
+def wait_window(session, game, title):
+    tree = [None]
+
+    def probe():
+        tree[0] = read_tree(session, game)
+        return the_window(tree[0], title)
+    try:
+        return wait_for(f"{title!r} on the accessibility bus", probe, timeout=10, interval=0.2)
+    except AssertionError:
+        raise AssertionError(f"{title!r} not on the accessibility bus; read: "
+                             f"{[(c['role'], c['name'], c['states']) for c in tree[0]['children']]}")
+
+
+def trim(tree):
+    """The tree as a report shows it: role, name, description, text."""
+    item = {k: tree[k] for k in ("role", "name", "description", "text") if tree.get(k)}
+    if tree.get("children"):
+        item["children"] = [trim(c) for c in tree["children"]]
+    return item
+
+
+def save(report, name, tree):
+    if report:
+        with open(os.path.join(report, name), "w", encoding="utf-8") as f:
+            json.dump(trim(tree), f, ensure_ascii=False, indent=1)
+
+
+def expect_readable_dialog(session, game, checks, dialog, wanted, report=None):
+    window = wait_window(session, game, dialog)
+    save(report, f"atspi-{REPORT_NAMES[dialog]}.json", window)
+    checks.ok(window["role"] in DIALOG_ROLES,
+              f"a screen reader reads {dialog!r} as a dialog (role {window['role']!r})")
+    spoken = " | ".join(texts(window))
+    missing = [w for w in wanted if not any(w in t for t in texts(window))]
+    checks.ok(not missing, f"a screen reader reads {wanted} in {dialog!r} (read: {spoken!r})")
+    return window
+
+
+# The xfce panel's task list, read as a screen reader reads it: a toggle
+# button for each window it lists, named after the window.
+
+OTHER_NAME = "terminal"
+
+
+def tasklist(session, game):
+    """The names of the task list's buttons; the task list is known by the
+    other program's button in it."""
+    def find(node):
+        children = node.get("children", [])
+        if any(c["role"] == "toggle button" and c["name"] == OTHER_NAME and "showing" in c["states"]
+               for c in children):
+            return [c["name"] for c in children if c["role"] == "toggle button" and "showing" in c["states"]]
+        for child in children:
+            found = find(child)
+            if found is not None:
+                return found
+        return None
+    return find(read_tree(session, game, session.panel.pid))
+
+
+def expect_tasklist(session, game, desktop, checks, main, step):
+    """One button for the game, named after its visible main window."""
+    window = wid(game.forms()[main])
+    names = set()
+    buttons = None
+    for _ in range(10):
+        names.add(desktop.properties(window)["name"])
+        buttons = tasklist(session, game)
+        names.add(desktop.properties(window)["name"])
+        game_buttons = [b for b in (buttons or []) if b != OTHER_NAME]
+        if len(game_buttons) == 1 and game_buttons[0] in names:
+            break
+        time.sleep(0.2)
+    game_buttons = [b for b in (buttons or []) if b != OTHER_NAME]
+    checks.ok(len(game_buttons) == 1 and game_buttons[0] in names,
+              f"{step}: the panel's task list holds one button for the game, named after "
+              f"{main!r} (buttons: {buttons})")
+
+
+# Sound.
+
+class Recorder:
+    """Records the null sink's monitor: what the session's speakers play."""
+
+    def __init__(self, session):
+        self.path = os.path.join(session.home, "monitor.raw")
+        self.file = open(self.path, "wb")
+        self.process = session.spawn(["parec", "-d", "nullsink.monitor", "--format=s16le",
+                                      "--rate=44100", "--channels=2", "--latency-msec=20"],
+                                     stdout=self.file)
+        wait_for("the recording", lambda: os.path.getsize(self.path) > 0, timeout=5)
+
+    def mark(self):
+        """A point in the recording, in bytes, whole frames."""
+        self.file.flush()
+        return os.path.getsize(self.path) // 4 * 4
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=5)
+        self.file.close()
+
+    def part(self, start, end=None):
+        with open(self.path, "rb") as f:
+            f.seek(start)
+            data = f.read() if end is None else f.read(end - start)
+        part = self.path + f".{start}"
+        with open(part, "wb") as f:
+            f.write(data[:len(data) // 4 * 4])
+        return part
+
+
+def max_amplitude(session, path):
+    """sox's maximum amplitude of raw 16-bit stereo at 44.1 kHz, 0 to 1."""
+    out = session.run("sox", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "2",
+                      path, "-n", "stat")
+    found = re.search(r"Maximum amplitude:\s+([-0-9.]+)", out.stderr.decode())
+    if not found:
+        raise AssertionError(f"sox said: {out.stderr.decode()}")
+    return float(found.group(1))
+
+
+# The short game.
+
+def splash_step(session, game, desktop, checks, args):
+    game.wait_visible(SPLASH, timeout=20)
+    splash_id = wid(game.forms()[SPLASH])
+    try:
+        wait_for("the splash to be active", lambda: desktop.active() == splash_id, timeout=3)
+    except AssertionError:
+        pass
+    active = desktop.active()
+    checks.ok(active == splash_id, f"the window manager gives the splash the keyboard at start "
+              f"(active: {hex(active)})")
+    if active != splash_id:
+        # So that the rest can be seen: as a click on its taskbar entry.
+        session.run("xdotool", "windowactivate", hex(splash_id))
+        wait_for("the splash activated", lambda: desktop.active() == splash_id, timeout=5)
+    expect_centred(game, checks, SPLASH)
+    expect_one_entry(desktop, checks, SPLASH, "splash")
+    expect_identity(desktop, checks, args.desktop_file)
+
+    splash = wait_window(session, game, SPLASH)
+    save(args.report, "atspi-splash.json", splash)
+    checks.ok(splash["role"] in MAIN_ROLES,
+              f"a screen reader reads the splash as a main window (role {splash['role']!r})")
+    wanted = ["Quarvel", "Programmé par", "Décembre 2006"]
+    missing = [w for w in wanted if not any(w in t for t in texts(splash))]
+    checks.ok(not missing, f"the splash's title and credits are readable {wanted} "
+              f"(read: {' | '.join(texts(splash))!r})")
+
+    # Quit asked from the splash: the confirmation belongs to the splash.
+    game.x.key("alt+q")
+    game.wait_visible(CONFIRM)
+    expect_dialog(desktop, checks, CONFIRM, SPLASH)
+    expect_one_entry(desktop, checks, SPLASH, "confirmation over the splash")
+    game.x.key("alt+n")
+    game.wait_hidden(CONFIRM)
+    expect_keyboard_back(desktop, checks, SPLASH, CONFIRM)
+
+
+def gauge_step(session, game, desktop, checks):
+    game.x.key("alt+j")
+    x, y, w, h = GAUGE_BOX
+
+    def gauge_shown():
+        shot = game.x.grab(*game.point(SPLASH, x + 2, y + h // 2), 1, 1)
+        return shot.pixel(shot.x, shot.y) in (LIME, (255, 255, 255))
+    wait_for("the loading gauge", gauge_shown, timeout=3, interval=0.01)
+    found = desktop.entries()
+    splash = wid(game.forms()[SPLASH])
+    checks.ok(found == [splash], f"gauge: one taskbar and Alt+Tab entry, the splash "
+              f"(listed: {[hex(w) for w in found]})")
+
+
+def board_step(session, game, desktop, checks, report):
+    game.wait_visible(BOARD, timeout=10)
+    game.wait_hidden(SPLASH)
+    expect_centred(game, checks, BOARD)
+    expect_one_entry(desktop, checks, BOARD, "board")
+    window = wait_window(session, game, BOARD)
+    save(report, "atspi-board.json", window)
+    checks.ok(window["role"] in MAIN_ROLES,
+              f"a screen reader reads the board as a main window (role {window['role']!r})")
+    names = [n["name"] for n in nodes(window)]
+    columns = [f"Colonne {c}" for c in range(1, 8)]
+    checks.ok(all(c in names for c in columns), f"the seven columns are named {columns[0]!r} "
+              f"to {columns[-1]!r}")
+    panels = {n["name"]: n["description"] for n in nodes(window) if n["name"].startswith("Score du joueur")}
+    checks.ok(sorted(panels) == ["Score du joueur jaune", "Score du joueur rouge"]
+              and all(v.isdigit() for v in panels.values()),
+              f"the two score panels are named and read their scores (read: {panels})")
+    checks.ok(window["description"].startswith("Au tour de : rouge."),
+              f"the board's description reads the turn first (read: {window['description'][:60]!r})")
+
+
+def board_reading(session, game):
+    """The board's accessible description: turn, scores, time, rows."""
+    return wait_window(session, game, BOARD)["description"]
+
+
+def clock_seconds(description):
+    h, m, s = re.search(r"Temps : (\d\d):(\d\d):(\d\d)\.", description).groups()
+    return int(h) * 3600 + int(m) * 60 + int(s)
+
+
+def without_clock(description):
+    return re.sub(r"Temps : \d\d:\d\d:\d\d\.", "Temps : -.", description)
+
+
+def other_client_step(session, game, desktop, checks, discs, turn):
+    """A window of another program over the board; the game brought back by
+    the window manager, and the next click plays."""
+    board_id = wid(game.forms()[BOARD])
+    other = session.spawn(["xmessage", "-geometry", "1100x900+90+60", "-name", "terminal",
+                           "Un autre programme, par-dessus le plateau."])
+    other_id = wait_for("the other program's window", lambda: _window_of(session, "terminal"), timeout=10)
+    session.run("xdotool", "windowactivate", hex(other_id))
+    wait_for("the other program in front",
+             lambda: desktop.active() == other_id and _above(desktop, other_id, board_id), timeout=5)
+    checks.ok(True, "another program's window is raised over the board and active")
+    desktop.other = other_id
+    expect_one_entry(desktop, checks, BOARD, "board under another program")
+
+    # As a pager or a taskbar asks for it.
+    session.run("xdotool", "windowactivate", hex(board_id))
+    back = came_back(desktop, board_id, other_id)
+    checks.ok(back, "activated through the window manager (_NET_ACTIVE_WINDOW from a pager), "
+              "the board comes over the other window and takes the keyboard")
+    if back:
+        after = play(game, "4", turn, discs)
+        expect_board(game, after, other_colour(turn))
+        checks.ok(True, "the next click on the board plays a disc")
+        discs, turn = after, other_colour(turn)
+
+    # Each of the four binds Alt+Tab without its desktop's settings daemon.
+    session.run("xdotool", "windowactivate", hex(other_id))
+    wait_for("the other program in front again", lambda: desktop.active() == other_id, timeout=5)
+    session.run("xdotool", "key", "alt+Tab")
+    back = came_back(desktop, board_id, other_id)
+    checks.ok(back, "Alt+Tab from the other window brings the board back over it")
+    if back:
+        after = play(game, "4", turn, discs)
+        expect_board(game, after, other_colour(turn))
+        checks.ok(True, "after Alt+Tab the next click on the board plays a disc")
+        discs, turn = after, other_colour(turn)
+    if desktop.active() != board_id:
+        # So that the rest can be seen.
+        session.run("xdotool", "windowactivate", hex(board_id))
+        wait_for("the board in front", lambda: desktop.active() == board_id, timeout=5)
+    # The other program stays, below the game, as a terminal would.
+    return discs, turn
+
+
+def came_back(desktop, board_id, other_id):
+    try:
+        wait_for("the board brought back",
+                 lambda: desktop.active() == board_id and _above(desktop, board_id, other_id), timeout=5)
+        return True
+    except AssertionError:
+        return False
+
+
+def _window_of(session, name):
+    out = session.run("xdotool", "search", "--onlyvisible", "--classname", name, check=False)
+    found = out.stdout.split()
+    return int(found[0]) if found else None
+
+
+def _above(desktop, upper, lower):
+    stacking = desktop.stacking()
+    return upper in stacking and (lower not in stacking or stacking.index(upper) > stacking.index(lower))
+
+
+def other_colour(colour):
+    return YELLOW if colour == RED else RED
+
+
+def minimise_step(session, game, desktop, checks, discs, turn):
+    """Minimised as a window manager's key or a pager asks for it
+    (WM_CHANGE_STATE), then restored from the taskbar: nothing is lost and
+    the clock runs on. A window manager that offers no minimising for the
+    board (no _NET_WM_ACTION_MINIMIZE) refuses; then the board must simply
+    stay as it was."""
+    board_id = wid(game.forms()[BOARD])
+    read_from = time.monotonic()
+    before = board_reading(session, game)
+    read_to = time.monotonic()
+    session.run("xdotool", "windowminimize", hex(board_id))
+    try:
+        wait_for("the board minimised", lambda: _minimised(desktop, board_id), timeout=3)
+    except AssertionError:
+        pass
+    props = desktop.properties(board_id)
+    if props["wm_state"] == "Iconic":
+        checks.ok("_NET_WM_STATE_HIDDEN" in props["state"] and not desktop.viewable(board_id),
+                  f"the board minimises (WM_STATE {props['wm_state']}, "
+                  f"_NET_WM_STATE {sorted(props['state'])})")
+        entries = desktop.entries()
+        checks.ok(entries == [board_id], f"minimised, the board keeps its taskbar entry "
+                  f"(listed: {[hex(w) for w in entries]})")
+        time.sleep(2.2)
+        # As a taskbar button restores it.
+        session.run("xdotool", "windowactivate", hex(board_id))
+        wait_for("the board restored",
+                 lambda: desktop.viewable(board_id) and desktop.active() == board_id, timeout=5)
+    else:
+        allowed = desktop.x.run("xprop", "-id", hex(board_id), "_NET_WM_ALLOWED_ACTIONS").stdout.decode()
+        print(f"# {session.window_manager_name} does not minimise the board")
+        checks.ok("_NET_WM_ACTION_MINIMIZE" not in allowed and desktop.viewable(board_id),
+                  f"a window manager that refuses to minimise the board offers no minimising for "
+                  f"it and keeps it shown ({allowed.strip()})")
+        time.sleep(2.2)
+    again_from = time.monotonic()
+    after = board_reading(session, game)
+    again_to = time.monotonic()
+    checks.ok(without_clock(after) == without_clock(before),
+              f"the board reads as before: turn, scores and discs ({without_clock(after)!r})")
+    # Each reading shows the clock at some moment while it was read, in
+    # whole seconds.
+    ran = clock_seconds(after) - clock_seconds(before)
+    least, most = again_from - read_to - 1, again_to - read_from + 1
+    checks.ok(least <= ran <= most,
+              f"the clock counted on meanwhile: {ran} s, between {least:.1f} and {most:.1f} s")
+    expect_board(game, discs, turn)
+    checks.ok(True, "the board shows the same discs and turn")
+    expect_one_entry(desktop, checks, BOARD, "board restored")
+
+
+def _minimised(desktop, wid):
+    props = desktop.properties(wid)
+    return (props["wm_state"] == "Iconic" and "_NET_WM_STATE_HIDDEN" in props["state"]
+            and not desktop.viewable(wid))
+
+
+def alert_step(session, game, desktop, checks, discs, turn, report):
+    discs = play(game, "111111", turn, discs)
+    expect_board(game, discs, turn)
+    recorder = Recorder(session)
+    click = recorder.mark()
+    game.x.click_all([game.point(BOARD, *board.button_centre(1))])
+    game.wait_visible(ALERT)
+    expect_centred(game, checks, ALERT)
+    expect_one_entry(desktop, checks, BOARD, "alert")
+    expect_dialog(desktop, checks, ALERT, BOARD)
+    expect_readable_dialog(session, game, checks, ALERT, DIALOG_TEXTS[ALERT], report)
+    time.sleep(BELL_SECONDS)
+    recorder.stop()
+    heard = max_amplitude(session, recorder.part(click))
+    checks.ok(heard == 0, f"the full-column alert opens without a sound (maximum amplitude {heard})")
+    game.x.key("Return")
+    game.wait_hidden(ALERT)
+    expect_keyboard_back(desktop, checks, BOARD, ALERT)
+    expect_board(game, discs, turn)
+    return discs, turn
+
+
+def bell_step(session, game, desktop, checks):
+    """The board's "&Contact" beeps before it opens the contact window:
+    heard on the session's sound server, and only after the key."""
+    recorder = Recorder(session)
+    time.sleep(0.3)
+    key = recorder.mark()
+    game.x.key("alt+c")
+    game.wait_visible(CONTACT)
+    time.sleep(BELL_SECONDS)
+    recorder.stop()
+    quiet, bell = max_amplitude(session, recorder.part(0, key)), max_amplitude(session, recorder.part(key))
+    checks.ok(quiet == 0 and bell >= 0.05,
+              f"the alert sound plays on the sound server: maximum amplitude {bell} after the key, "
+              f"{quiet} before")
+
+
+def winner_step(session, game, desktop, checks, turn, report):
+    game.x.key("alt+r")             # the board's "&Rejouer": an empty board
+    expect_board(game, {}, turn)
+    winner = turn
+    discs = play(game, "232323", turn)
+    game.x.click_all([game.point(BOARD, *board.button_centre(2))])
+    game.wait_visible(WINNER)
+    expect_one_entry(desktop, checks, BOARD, "winner window")
+    expect_dialog(desktop, checks, WINNER, BOARD)
+    window = expect_readable_dialog(session, game, checks, WINNER, DIALOG_TEXTS[WINNER], report)
+    spoken = " ".join(texts(window)).lower()
+    word, other = COLOUR_WORDS[winner], COLOUR_WORDS[other_colour(winner)]
+    checks.ok(word in spoken and other not in spoken and "gagnent" in spoken,
+              f"a screen reader hears who won: {word} (read: {spoken!r})")
+    if session.window_manager_name == "xfwm4" and report:
+        shot = os.path.join(report, "xfwm4-winner.png")
+        session.run("import", "-window", "root", shot)
+    game.x.key("Return")
+    game.wait_hidden(WINNER)
+    expect_keyboard_back(desktop, checks, BOARD, WINNER)
+
+
+def draw_and_contact_step(session, game, desktop, checks, report):
+    # After a win the board is empty; who moves first is shown by the turn
+    # indicator, which the draw sequence does not depend on.
+    turn = RED if game.colour_at(BOARD, *TURN_CENTRE) == RED else YELLOW
+    last = len(board.DRAW_SEQUENCE) - 1
+    discs = play(game, board.DRAW_SEQUENCE[:last], turn)
+    expect_board(game, discs, other_colour(turn))
+    board.play(board.DRAW_SEQUENCE[last:], other_colour(turn), discs)
+    game.x.click_all([game.point(BOARD, *board.button_centre(int(board.DRAW_SEQUENCE[last])))])
+    game.wait_visible(DRAW)
+    expect_dialog(desktop, checks, DRAW, BOARD)
+    window = wait_window(session, game, DRAW)
+    save(report, "atspi-draw.json", window)
+    checks.ok(window["role"] in DIALOG_ROLES,
+              f"a screen reader reads {DRAW!r} as a dialog (role {window['role']!r})")
+    buttons = {n["name"] for n in nodes(window) if n["role"] == "push button"}
+    sentence = [t for t in texts(window) if t not in buttons | {DRAW}]
+    checks.ok(any("égalité" in t.lower() for t in sentence),
+              f"a screen reader reads a sentence about the draw in {DRAW!r} beyond its title and buttons "
+              f"(read: {sentence})")
+    game.x.key("Return")
+    game.wait_hidden(DRAW)
+    expect_keyboard_back(desktop, checks, BOARD, DRAW)
+
+    bell_step(session, game, desktop, checks)
+    expect_dialog(desktop, checks, CONTACT, BOARD)
+    expect_readable_dialog(session, game, checks, CONTACT, DIALOG_TEXTS[CONTACT], report)
+    game.x.key("alt+f")
+    game.wait_hidden(CONTACT)
+    expect_keyboard_back(desktop, checks, BOARD, CONTACT)
+
+
+def quit_step(session, game, desktop, checks, report):
+    game.x.key("alt+q")
+    game.wait_visible(CONFIRM)
+    expect_one_entry(desktop, checks, BOARD, "quit confirmation")
+    expect_dialog(desktop, checks, CONFIRM, BOARD)
+    expect_readable_dialog(session, game, checks, CONFIRM, DIALOG_TEXTS[CONFIRM], report)
+    game.x.key("alt+o")
+    checks.ok(game.exit_code() == 0, "\"&Oui\" ends the program with exit code 0")
+    output = game.output()
+    checks.ok(output == "", f"the program wrote nothing on its terminal (got {output!r})")
+
+
+def run(args, checks):
+    session = XSession(window_manager=args.window_manager, session_bus=True)
+    try:
+        session.start_accessibility_bus()
+        session.start_sound_server()
+        game = Quarvel(session, args.executable)
+        desktop = Desktop(session, game)
+        try:
+            splash_step(session, game, desktop, checks, args)
+            gauge_step(session, game, desktop, checks)
+            board_step(session, game, desktop, checks, args.report)
+            if args.window_manager == "xfwm4" and args.report:
+                session.run("import", "-window", "root", os.path.join(args.report, "xfwm4-board.png"))
+            discs = play(game, "4", RED)
+            expect_board(game, discs, YELLOW)
+            discs, turn = other_client_step(session, game, desktop, checks, discs, YELLOW)
+            minimise_step(session, game, desktop, checks, discs, turn)
+            discs, turn = alert_step(session, game, desktop, checks, discs, turn, args.report)
+            winner_step(session, game, desktop, checks, turn, args.report)
+            draw_and_contact_step(session, game, desktop, checks, args.report)
+            quit_step(session, game, desktop, checks, args.report)
+        except BaseException:
+            if game.process.poll() is None:
+                print("# the program still ran; its output:", file=sys.stderr)
+            print(game.output(), file=sys.stderr)
+            raise
+    finally:
+        session.close()
+
+
+def _out_of_time(*_):
+    raise AssertionError(f"the test ran past its bound of {BOUND_SECONDS} s")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("executable")
+    parser.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), required=True)
+    parser.add_argument("--desktop-file", default=os.path.normpath(DESKTOP_FILE))
+    parser.add_argument("--report", help="folder for the trees read and the screenshots")
+    args = parser.parse_args()
+    args.executable = os.path.abspath(args.executable)
+    if args.report:
+        os.makedirs(args.report, exist_ok=True)
+        # Only this run's readings and screenshots.
+        for name in os.listdir(args.report):
+            if name.startswith(("atspi-", "xfwm4-")):
+                os.remove(os.path.join(args.report, name))
+    # A runner's SIGTERM, or the test's own bound, ends the test through
+    # its clean-up, before a runner would kill it outright.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    signal.signal(signal.SIGALRM, _out_of_time)
+    signal.alarm(BOUND_SECONDS)
+    checks = AllChecks()
+    try:
+        run(args, checks)
+    finally:
+        print(f"1..{checks.count}")
+    if checks.failed:
+        sys.exit(f"{len(checks.failed)} of {checks.count} checks failed: {checks.failed}")
+
+
+if __name__ == "__main__":
+    main()
