@@ -1,23 +1,20 @@
 #!/usr/bin/env bash
 # fuzz/run.sh SECONDS
 # Builds the libFuzzer target over the JPEG decoder with clang in build/fuzz
-# and fuzzes it for SECONDS, starting from a copy of fuzz/corpus. Exits
-# non-zero on any finding; the input that caused it is left in
-# build/fuzz/findings/.
+# (the fuzz preset of fuzz/CMakePresets.json) and fuzzes it for SECONDS,
+# starting from a copy of fuzz/corpus. Exits non-zero on any finding; the
+# input that caused it is left in build/fuzz/findings/.
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=$root/build/fuzz
 
-cxx=$(command -v clang++ || command -v clang++-14 || true)
-if [ -z "$cxx" ]; then
+if ! command -v clang++ >/dev/null; then
     echo "fuzz/run.sh: clang++ not found (Debian packages clang and libclang-rt-14-dev)" >&2
     exit 1
 fi
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVEL_FUZZ=ON >/dev/null
-cmake --build "$build" --target jpeg_fuzzer -j 2
+(cd "$here" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j 2)
 
 work=$build/corpus
 rm -rf "$work"

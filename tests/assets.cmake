@@ -2,19 +2,10 @@
 # them: checks of every asset, damaged data, the fuzz corpus as a regression
 # test, and a check that the drawing script still makes the committed files.
 
-if(TARGET forms)
-  set(quarvel_jpeg_decoder forms)
-else()
-  add_library(quarvel_jpeg_decoder STATIC ${PROJECT_SOURCE_DIR}/src/forms/Jpeg.cpp)
-  target_include_directories(quarvel_jpeg_decoder PUBLIC ${PROJECT_SOURCE_DIR}/src/forms)
-  target_link_libraries(quarvel_jpeg_decoder PRIVATE JPEG::JPEG)
-  set(quarvel_jpeg_decoder quarvel_jpeg_decoder)
-endif()
-
 add_executable(assets_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/AssetFormatTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/assets/JpegDamageTest.cpp)
-target_link_libraries(assets_tests PRIVATE quarvel_assets ${quarvel_jpeg_decoder} GTest::gtest_main)
+target_link_libraries(assets_tests PRIVATE quarvel_assets forms GTest::gtest_main)
 gtest_discover_tests(assets_tests)
 
 # Re-draws every asset into a scratch folder and compares the bytes, so a
@@ -34,11 +25,6 @@ set_tests_properties(assets_reproducible PROPERTIES LABELS nosan TIMEOUT 300)
 
 # The decoder's fuzz target, built with the ordinary compiler and run once
 # over the corpus kept in fuzz/corpus; fuzz/run.sh does the fuzzing itself.
+set(quarvel_jpeg_decoder forms)
 add_subdirectory(${PROJECT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
 
-find_package(benchmark QUIET)
-if(benchmark_FOUND)
-  # Prints the decoding time of each picture; a measurement, not a test.
-  add_executable(jpeg_decode_bench ${CMAKE_CURRENT_SOURCE_DIR}/assets/JpegDecodeBench.cpp)
-  target_link_libraries(jpeg_decode_bench PRIVATE quarvel_assets ${quarvel_jpeg_decoder} benchmark::benchmark)
-endif()

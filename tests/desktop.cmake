@@ -2,11 +2,8 @@
 # Debian package. The files themselves are checked by the validators the
 # distribution uses.
 
-# src/sound is built here too, so its test needs no Qt.
-if(NOT TARGET quarvel_sound)
-  add_subdirectory(${PROJECT_SOURCE_DIR}/src/sound ${PROJECT_BINARY_DIR}/src/sound)
-endif()
-add_executable(sound_test e2e/SoundTest.cpp)
+# The sound library needs no Qt, and neither does its test.
+add_executable(sound_test desktop/SoundTest.cpp)
 target_link_libraries(sound_test PRIVATE quarvel_sound GTest::gtest_main)
 gtest_discover_tests(sound_test PROPERTIES LABELS desktop)
 
@@ -27,8 +24,8 @@ set_tests_properties(desktop_file desktop_metainfo desktop_manual desktop_icons
                      PROPERTIES LABELS desktop)
 
 # The Debian package: built with cpack from this tree, then inspected.
-if(TARGET quarvel)
+if(QUARVEL_WITH_QT)
   add_test(NAME package_deb
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/check_package.sh ${PROJECT_BINARY_DIR})
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/check_package.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(package_deb PROPERTIES LABELS "package;nosan" TIMEOUT 300)
 endif()

@@ -1,33 +1,31 @@
 # The real executable on its own X server with a window manager, played with
 # real input. Needs the end-to-end packages of scripts/need-packages.sh.
 # The same script tests an installed game: tests/e2e/quarvel_e2e.py alone.
-if(TARGET quarvel)
-  find_program(QUARVEL_PYTHON3 python3 HINTS /usr/bin REQUIRED)
-  add_test(NAME e2e_game
-           COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/quarvel_e2e.py
-                   $<TARGET_FILE:quarvel>)
-  add_test(NAME e2e_scaling
-           COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/quarvel_e2e.py
-                   $<TARGET_FILE:quarvel> --scale 2 --scale 1.25)
-  add_test(NAME e2e_activation
-           COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/activation_e2e.py
-                   $<TARGET_FILE:quarvel>)
-  # Not under the sanitizers: a leak report at exit would change the exit
-  # code and the terminal output, which are checked here.
-  # No compiled copies of the scripts in the source tree.
-  set_tests_properties(e2e_game e2e_scaling e2e_activation PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
-                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+find_program(QUARVEL_PYTHON3 python3 HINTS /usr/bin REQUIRED)
+add_test(NAME e2e_game
+         COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/quarvel_e2e.py
+                 $<TARGET_FILE:quarvel>)
+add_test(NAME e2e_scaling
+         COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/quarvel_e2e.py
+                 $<TARGET_FILE:quarvel> --scale 2 --scale 1.25)
+add_test(NAME e2e_activation
+         COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/activation_e2e.py
+                 $<TARGET_FILE:quarvel>)
+# Not under the sanitizers: a leak report at exit would change the exit
+# code and the terminal output, which are checked here.
+# No compiled copies of the scripts in the source tree.
+set_tests_properties(e2e_game e2e_scaling e2e_activation PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 
-  # The game as a desktop program under each window manager: taskbar
-  # entries, dialogs, activation, minimising, the accessibility tree and
-  # the alert sound. What it read and saw goes to e2e-report/<manager>.
-  foreach(manager openbox xfwm4 kwin mutter)
-    add_test(NAME e2e_desktop_${manager}
-             COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/desktop_e2e.py
-                     $<TARGET_FILE:quarvel> --window-manager ${manager}
-                     --desktop-file ${PROJECT_SOURCE_DIR}/data/org.example.Quarvel.desktop
-                     --report ${CMAKE_CURRENT_BINARY_DIR}/e2e-report/${manager})
-    set_tests_properties(e2e_desktop_${manager} PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
-                         ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
-  endforeach()
-endif()
+# The game as a desktop program under each window manager: taskbar
+# entries, dialogs, activation, minimising, the accessibility tree and
+# the alert sound. What it read and saw goes to e2e-report/<manager>.
+foreach(manager openbox xfwm4 kwin mutter)
+  add_test(NAME e2e_desktop_${manager}
+           COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/desktop_e2e.py
+                   $<TARGET_FILE:quarvel> --window-manager ${manager}
+                   --desktop-file ${PROJECT_SOURCE_DIR}/data/org.example.Quarvel.desktop
+                   --report ${CMAKE_CURRENT_BINARY_DIR}/e2e-report/${manager})
+  set_tests_properties(e2e_desktop_${manager} PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
+                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+endforeach()

@@ -1,6 +1,4 @@
 # The forms layer alone: window rules, dispatch, timers, conversions, keys.
-include(${CMAKE_CURRENT_LIST_DIR}/harness/harness.cmake)
-
 set(forms_test_dir ${CMAKE_CURRENT_LIST_DIR}/forms)
 add_executable(forms_test
   ${forms_test_dir}/WindowRulesTest.cpp

@@ -5,11 +5,11 @@
 #
 #   tools/render-windows.sh [FOLDER]     (default: build/windows)
 #
-# BUILD_DIR chooses the build folder (default: build/render).
+# Built in the test preset's tree, build/test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build/windows}"
-build="${BUILD_DIR:-$root/build/render}"
-cmake -S "$root" -B "$build" -G Ninja -DBUILD_TESTING=ON >/dev/null
-cmake --build "$build" --target render_windows -j "${JOBS:-2}" >/dev/null
-QT_QPA_PLATFORM=offscreen "$build/tests/render_windows" "$out"
+cd "$root"
+cmake --preset test >/dev/null
+cmake --build --preset test --target render_windows -j "${JOBS:-2}" >/dev/null
+QT_QPA_PLATFORM=offscreen build/test/tools/render_windows "$out"

@@ -1,13 +1,10 @@
 # The recording backend alone serves the tests of the forms layer; the
 # harness adds the whole program, for the game's tests, the soak test and
 # the benchmarks. The GoogleTest fixture is a header on top (GameTest.h).
-if(NOT TARGET quarvel_recording)
-  add_library(quarvel_recording STATIC ${CMAKE_CURRENT_LIST_DIR}/RecordingBackend.cpp)
-  target_include_directories(quarvel_recording PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(quarvel_recording PUBLIC forms)
-endif()
-if(NOT TARGET quarvel_harness AND TARGET quarvel_units)
-  add_library(quarvel_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/ProgramHarness.cpp)
-  target_include_directories(quarvel_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(quarvel_harness PUBLIC quarvel_units quarvel_recording)
-endif()
+add_library(quarvel_recording STATIC ${CMAKE_CURRENT_LIST_DIR}/RecordingBackend.cpp)
+target_include_directories(quarvel_recording PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(quarvel_recording PUBLIC forms)
+
+add_library(quarvel_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/ProgramHarness.cpp)
+target_include_directories(quarvel_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(quarvel_harness PUBLIC quarvel_units quarvel_recording)
