@@ -13,6 +13,28 @@ TControl::TControl(TControlKind kind, TForm& form, TWinControl* parent, std::str
         parent_->children_.push_back(this);
 }
 
+bool TControl::IsWindowed() const
+{
+    switch (kind_) {
+    case TControlKind::Label:
+    case TControlKind::Shape:
+    case TControlKind::Image:
+    case TControlKind::Gauge:
+        return false;
+    case TControlKind::Button:
+    case TControlKind::BitBtn:
+    case TControlKind::Panel:
+    case TControlKind::GroupBox:
+        return true;
+    }
+    return false;
+}
+
+bool TControl::IsButton() const
+{
+    return kind_ == TControlKind::Button || kind_ == TControlKind::BitBtn;
+}
+
 TRect TControl::FormRect() const
 {
     TRect r = box_;
@@ -220,6 +242,11 @@ void TButton::Click()
 {
     if (OnClick)
         OnClick(this);
+}
+
+TButton* AsButton(TControl* control)
+{
+    return control && control->IsButton() ? static_cast<TButton*>(control) : nullptr;
 }
 
 TBitBtn::TBitBtn(TForm& form, Props p)

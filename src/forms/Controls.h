@@ -39,7 +39,11 @@ public:
     TControl& operator=(const TControl&) = delete;
 
     TControlKind Kind() const { return kind_; }
-    bool IsWindowed() const { return kind_ >= TControlKind::Button; }
+    // Has a window of its own: buttons, panels and group boxes.
+    bool IsWindowed() const;
+    // A push button, with or without a picture: the one kind of control
+    // that takes the focus and is clicked.
+    bool IsButton() const;
     const std::string& Name() const { return name_; }
     TForm& Form() const { return form_; }
     // nullptr when the control lies directly on its form.
@@ -201,7 +205,7 @@ public:
     // Position among its siblings in the tab order.
     int TabOrder() const { return tabOrder_; }
     // Only buttons take the focus.
-    bool TabStop() const { return kind_is_button(); }
+    bool TabStop() const { return IsButton(); }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     const TFont& Font() const { return font_; }
@@ -220,7 +224,6 @@ protected:
 private:
     friend class TControl;
     friend class TForm;
-    bool kind_is_button() const { return Kind() == TControlKind::Button || Kind() == TControlKind::BitBtn; }
     TFont font_;
     int tabOrder_;
     bool enabled_ = true;
@@ -262,6 +265,9 @@ private:
     std::string caption_;
     bool default_;
 };
+
+// The control as a button (see IsButton), or nullptr.
+TButton* AsButton(TControl* control);
 
 // A push button showing a picture (a 24-bit BMP whose bottom-left colour is
 // transparent), centred on its face.

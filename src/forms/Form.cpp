@@ -119,10 +119,8 @@ std::vector<TWinControl*> TForm::TabStops() const
 TButton* TForm::DefaultButton() const
 {
     for (const auto& c : controls_) {
-        if (c->Kind() != TControlKind::Button && c->Kind() != TControlKind::BitBtn)
-            continue;
-        auto* button = static_cast<TButton*>(c.get());
-        if (button->Default() && button->CanFocus())
+        TButton* button = AsButton(c.get());
+        if (button && button->Default() && button->CanFocus())
             return button;
     }
     return nullptr;
@@ -153,19 +151,10 @@ void TForm::MoveFocus(int step)
 TButton* TForm::ButtonWithMnemonic(char letter) const
 {
     for (const auto& c : controls_) {
-        if (c->Kind() != TControlKind::Button && c->Kind() != TControlKind::BitBtn)
-            continue;
-        auto* button = static_cast<TButton*>(c.get());
-        if (button->Mnemonic() == letter && button->CanFocus())
+        TButton* button = AsButton(c.get());
+        if (button && button->Mnemonic() == letter && button->CanFocus())
             return button;
     }
-    return nullptr;
-}
-
-static TButton* AsButton(TWinControl* control)
-{
-    if (control && (control->Kind() == TControlKind::Button || control->Kind() == TControlKind::BitBtn))
-        return static_cast<TButton*>(control);
     return nullptr;
 }
 

@@ -13,11 +13,6 @@ namespace {
 constexpr int kWeights[] = {34, 8, 16, 3, 4, 2, 2, 18, 6, 1};
 static_assert(std::size(kWeights) == static_cast<std::size_t>(SoakEventKind::Count));
 
-bool IsButton(const TControl& control)
-{
-    return control.Kind() == TControlKind::Button || control.Kind() == TControlKind::BitBtn;
-}
-
 std::string KeyName(const TKey& key)
 {
     switch (key.Code) {
@@ -121,7 +116,7 @@ SoakEvent SoakRun::PickButton()
     std::vector<TControl*> buttons;
     for (TForm* form : program_->app().Stack())
         for (const auto& control : form->Controls())
-            if (IsButton(*control) && static_cast<TWinControl&>(*control).CanFocus())
+            if (control->IsButton() && static_cast<TWinControl&>(*control).CanFocus())
                 buttons.push_back(control.get());
     if (buttons.empty())
         return PickAdvance();
@@ -142,7 +137,7 @@ SoakEvent SoakRun::PickKey()
     if (r < 45) {
         std::vector<char> letters;
         for (const auto& control : form->Controls())
-            if (IsButton(*control))
+            if (control->IsButton())
                 if (const char m = static_cast<TButton&>(*control).Mnemonic())
                     letters.push_back(m);
         const bool any = letters.empty() || r < 10;
