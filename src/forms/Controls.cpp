@@ -249,20 +249,7 @@ TButton* AsButton(TControl* control)
     return control && control->IsButton() ? static_cast<TButton*>(control) : nullptr;
 }
 
-TBitBtn::TBitBtn(TForm& form, Props p)
-    : TButton(TControlKind::BitBtn, form,
-              TButton::Props{.Name = std::move(p.Name),
-                             .Parent = p.Parent,
-                             .Box = p.Box,
-                             .Caption = std::move(p.Caption),
-                             .TabOrder = p.TabOrder,
-                             .Default = p.Default,
-                             .OnClick = std::move(p.OnClick),
-                             .Visible = p.Visible,
-                             .AccessibleName = std::move(p.AccessibleName)}),
-      glyph_(p.Glyph)
-{
-}
+TBitBtn::TBitBtn(TForm& form, Props p) : TButton(TControlKind::BitBtn, form, p), glyph_(p.Glyph) {}
 
 TPanel::TPanel(TForm& form, Props p)
     : TWinControl(TControlKind::Panel, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder,

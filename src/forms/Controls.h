@@ -239,6 +239,8 @@ public:
         TRect Box;
         std::string Caption;
         std::optional<TFont> Font;
+        // A TBitBtn's picture; a plain button has none.
+        std::span<const std::uint8_t> Glyph;
         int TabOrder = -1;  // -1: after its siblings, in creation order
         bool Default = false;
         TNotifyEvent OnClick;
@@ -273,18 +275,7 @@ TButton* AsButton(TControl* control);
 // transparent), centred on its face.
 class TBitBtn : public TButton {
 public:
-    struct Props {
-        std::string Name;
-        TWinControl* Parent = nullptr;
-        TRect Box;
-        std::string Caption;
-        std::span<const std::uint8_t> Glyph;
-        int TabOrder = -1;
-        bool Default = false;
-        TNotifyEvent OnClick;
-        bool Visible = true;
-        std::string AccessibleName;
-    };
+    using Props = TButton::Props;
     TBitBtn(TForm& form, Props props);
 
     std::span<const std::uint8_t> Glyph() const { return glyph_; }
@@ -319,19 +310,10 @@ private:
     TColor color_;
 };
 
+// A frame with its caption in its top edge, designed as a panel is.
 class TGroupBox : public TWinControl {
 public:
-    struct Props {
-        std::string Name;
-        TWinControl* Parent = nullptr;
-        TRect Box;
-        std::string Caption;
-        std::optional<TFont> Font;
-        TColor Color = clBtnFace;
-        int TabOrder = -1;
-        bool Visible = true;
-        std::string AccessibleName;
-    };
+    using Props = TPanel::Props;
     TGroupBox(TForm& form, Props props);
 
     const std::string& Caption() const { return caption_; }
