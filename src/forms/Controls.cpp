@@ -67,20 +67,17 @@ void TControl::Changed()
         peer->ControlChanged(*this);
 }
 
-TFont ParentFont(const TForm& form, const TWinControl* parent)
-{
-    return parent ? parent->Font() : form.Font();
-}
-
+// The font a control gets when its design gives none: its parent's.
 static TFont FontOrParent(const std::optional<TFont>& font, const TForm& form, const TWinControl* parent)
 {
-    return font ? *font : ParentFont(form, parent);
+    if (font)
+        return *font;
+    return parent ? parent->Font() : form.Font();
 }
 
 TLabel::TLabel(TForm& form, Props p)
     : TControl(TControlKind::Label, form, p.Parent, std::move(p.Name), p.Box, p.Visible),
-      caption_(std::move(p.Caption)), font_(FontOrParent(p.Font, form, p.Parent)), transparent_(p.Transparent),
-      autoSize_(p.AutoSize)
+      caption_(std::move(p.Caption)), font_(FontOrParent(p.Font, form, p.Parent)), transparent_(p.Transparent)
 {
 }
 

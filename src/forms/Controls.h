@@ -72,9 +72,7 @@ private:
     bool visible_;
 };
 
-// The font a control gets when its design gives none: its parent's.
-TFont ParentFont(const TForm& form, const TWinControl* parent);
-
+// A line of text, as large as its caption, from its box's top-left corner.
 class TLabel : public TControl {
 public:
     struct Props {
@@ -84,7 +82,6 @@ public:
         std::string Caption;
         std::optional<TFont> Font;
         bool Transparent = true;
-        bool AutoSize = true;
         bool Visible = true;
     };
     TLabel(TForm& form, Props props);
@@ -94,13 +91,11 @@ public:
     const TFont& Font() const { return font_; }
     void SetFontColor(TColor color);
     bool Transparent() const { return transparent_; }
-    bool AutoSize() const { return autoSize_; }
 
 private:
     std::string caption_;
     TFont font_;
     bool transparent_;
-    bool autoSize_;
 };
 
 // A circle: its diameter is the smaller side of its box, centred in it.

@@ -24,12 +24,6 @@ void ManualScheduler::SetTimeOfDay(TTime t)
     dayBase_ = t - now_;
 }
 
-int ManualScheduler::IntervalOf(TimerId id) const
-{
-    const auto it = timers_.find(id);
-    return it == timers_.end() ? 0 : it->second.interval;
-}
-
 bool ManualScheduler::FireNext(std::int64_t until)
 {
     auto next = timers_.end();

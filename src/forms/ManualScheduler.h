@@ -29,8 +29,6 @@ public:
     // From now on at most `n` timers may run at once.
     void LimitTimers(int n) { limit_ = n; }
     int RunningTimers() const { return static_cast<int>(timers_.size()); }
-    // The interval of a running timer, or 0.
-    int IntervalOf(TimerId id) const;
 
 private:
     struct Entry {

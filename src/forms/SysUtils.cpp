@@ -34,18 +34,6 @@ std::string TimeToStr(TTime t)
     return text;
 }
 
-TTime StrToTime(const std::string& text)
-{
-    int h = 0;
-    int m = 0;
-    int s = 0;
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%2d:%2d:%2d%n", &h, &m, &s, &used) != 3 || used != static_cast<int>(text.size()) ||
-        h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
-        throw EConvertError("'" + text + "' n'est pas une heure correcte");
-    return ((h * 60 + m) * 60 + s) * TTime{1000};
-}
-
 TTime Time()
 {
     return Application->Clock().Now();

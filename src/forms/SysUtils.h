@@ -35,8 +35,6 @@ constexpr TTime MsPerDay = 24 * 60 * 60 * 1000;
 
 // "hh:mm:ss" on the 24-hour clock; the fraction of a second is dropped.
 std::string TimeToStr(TTime t);
-// Reads "h:mm:ss" or "hh:mm:ss" back; raises EConvertError otherwise.
-TTime StrToTime(const std::string& text);
 
 // The current local time of day, from the clock the application was given.
 TTime Time();

@@ -53,14 +53,3 @@ TEST(Conversions, TimeToStrIsTwentyFourHourWithoutTheFraction)
     for (const auto& c : cases)
         EXPECT_EQ(TimeToStr(c.t), c.text) << c.t;
 }
-
-TEST(Conversions, StrToTimeReadsWhatTimeToStrWrites)
-{
-    EXPECT_EQ(StrToTime("14:03:27"), ((14 * 60 + 3) * 60 + 27) * 1000);
-    EXPECT_EQ(StrToTime("9:05:00"), (9 * 60 + 5) * 60 * 1000);
-    for (TTime t = 0; t < MsPerDay; t += 37'000)
-        EXPECT_EQ(StrToTime(TimeToStr(t)), t / 1000 * 1000);
-    for (const char* text : {"", "24:00:00", "12:60:00", "12:00:60", "12:00", "12:00:00 ", "a2:00:00", "-1:00:00"}) {
-        EXPECT_THROW(StrToTime(text), EConvertError) << "'" << text << "'";
-    }
-}

@@ -31,8 +31,6 @@ QRect CircleRect(const TShape& shape)
 QRect GraphicPainter::LabelExtent(const TLabel& label) const
 {
     const QRect box = ToQRect(label.BoundsRect());
-    if (!label.AutoSize())
-        return box;
     // Measuring text lays it out; the clock and the matrix change their
     // captions many times a second, and every paint asks for every extent.
     auto& [caption, size] = captionSizes_[&label];
@@ -127,8 +125,6 @@ void GraphicPainter::PaintLabel(QPainter& painter, const TLabel& label)
 {
     const QRect extent = LabelExtent(label);
     drawn_[&label] = extent;
-    if (!label.AutoSize())
-        painter.setClipRect(extent, Qt::IntersectClip);
     if (!label.Transparent())
         painter.fillRect(extent, ParentColor(label));
     painter.setPen(ToQColor(label.Font().Color));
