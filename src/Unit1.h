@@ -8,18 +8,18 @@ class TForm1 : public TForm {
 public:
     TForm1();
 
-    TLabel* Label1;
-    TLabel* Label2;
-    TButton* Button1;
-    TButton* Button2;
-    TLabel* Label3;
-    TLabel* Label4;
-    TTimer* Timer1;
-    TGauge* Gauge1;
-    TLabel* Label5;
-    TLabel* Label6;
-    TTimer* Timer2;
-    TImage* Image1;
+    TLabel* Label1;    // "Quarvel", the title that flashes red and blue
+    TLabel* Label2;    // "Programmé par : Varko (...)"
+    TButton* Button1;  // "&Jouer"
+    TButton* Button2;  // "&Quitter"
+    TLabel* Label3;    // "Décembre 2006"
+    TLabel* Label4;    // the contest's name
+    TTimer* Timer1;    // 200 ms: flashes the title
+    TGauge* Gauge1;    // the loading gauge, hidden until "&Jouer"
+    TLabel* Label5;    // the contest's address
+    TLabel* Label6;    // "Chargement ...", hidden until "&Jouer"
+    TTimer* Timer2;    // 10 ms: one loading step, then the board
+    TImage* Image1;    // the splash picture
 
     void Button2Click(TObject* Sender);
     void Button1Click(TObject* Sender);

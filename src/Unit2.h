@@ -28,26 +28,26 @@ class TForm2 : public TForm {
 public:
     TForm2();
 
-    TLabel* Label2;
+    TLabel* Label2;                 // "matrice", over the matrix display
     std::array<TLabel*, 43> lab{};  // lab[1]..lab[42]
-    TImage* Image1;
+    TImage* Image1;                 // the board picture
     std::array<TShape*, 43> S{};    // S[1]..S[42]: column c, row r from the bottom is S[7 * (r - 1) + c]
-    TLabel* tps;
-    TPanel* Panel1;
-    TLabel* Label1;
-    TShape* S43;
+    TLabel* tps;                    // the game clock, "00:00:00"
+    TPanel* Panel1;                 // the turn indicator's black panel
+    TLabel* Label1;                 // "Joueur en"
+    TShape* S43;                    // the player in turn, red or yellow
     std::array<TBitBtn*, 8> B{};    // B[1]..B[7], one per column
-    TButton* Button1;
-    TGroupBox* GroupBox1;
-    TLabel* L2;
-    TLabel* L4;
-    TPanel* Panel2;
-    TPanel* Panel3;
-    TButton* Button2;
-    TButton* Button3;
-    TTimer* Timer1;
-    TTimer* Timer2;
-    TTimer* Timer3;
+    TButton* Button1;               // "&Quitter"
+    TGroupBox* GroupBox1;           // " Scores "
+    TLabel* L2;                     // "Joueur en rouge"
+    TLabel* L4;                     // "Joueur en jaune"
+    TPanel* Panel2;                 // red's score
+    TPanel* Panel3;                 // yellow's score
+    TButton* Button2;               // "&Contact"
+    TButton* Button3;               // "&Rejouer"
+    TTimer* Timer1;                 // 100 ms: mirrors the discs into BoardMatrix and lab
+    TTimer* Timer2;                 // 50 ms: the clock, then the judge
+    TTimer* Timer3;                 // 500 ms: turns the caption one character
 
     void Button1Click(TObject* Sender);
     void B1Click(TObject* Sender);

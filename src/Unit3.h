@@ -7,9 +7,9 @@ class TForm3 : public TForm {
 public:
     TForm3();
 
-    TLabel* Label1;
-    TButton* Button1;
-    TButton* Button2;
+    TLabel* Label1;    // "Voulez vous vraiment quitter ?"
+    TButton* Button1;  // "&Oui"
+    TButton* Button2;  // "&Non"
 
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);

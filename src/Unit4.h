@@ -7,9 +7,9 @@ class TForm4 : public TForm {
 public:
     TForm4();
 
-    TLabel* Label1;
-    TLabel* Label2;
-    TButton* Button1;
+    TLabel* Label1;    // "Le segment est plein !"
+    TLabel* Label2;    // ">> choisissez un autre <<"
+    TButton* Button1;  // "&Ok"
 
     void Button1Click(TObject* Sender);
 

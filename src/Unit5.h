@@ -7,12 +7,12 @@ class TForm5 : public TForm {
 public:
     TForm5();
 
-    TLabel* Label1;
-    TLabel* Label2;
-    TLabel* Label3;
-    TShape* S;
-    TButton* Button1;
-    TButton* Button2;
+    TLabel* Label1;    // "Félicitations !"
+    TLabel* Label2;    // "Les "
+    TLabel* Label3;    // "gagnent."
+    TShape* S;         // the disc in the winner's colour
+    TButton* Button1;  // "&Rejouer"
+    TButton* Button2;  // "&Quitter"
 
     void Button2Click(TObject* Sender);
     void Button1Click(TObject* Sender);

@@ -7,11 +7,11 @@ class TForm6 : public TForm {
 public:
     TForm6();
 
-    TShape* Shape1;
-    TShape* Shape2;
-    TLabel* Label1;
-    TButton* Button1;
-    TButton* Button2;
+    TShape* Shape1;    // the yellow disc
+    TShape* Shape2;    // the red disc
+    TLabel* Label1;    // "="
+    TButton* Button1;  // "&Rejouer"
+    TButton* Button2;  // "&Quitter"
 
     void Button2Click(TObject* Sender);
     void Button1Click(TObject* Sender);
