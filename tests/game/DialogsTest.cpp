@@ -46,7 +46,7 @@ TEST_P(QuitConfirmation, NonGoesBackWithTheJudgeRunning)
     Form2->Timer2->SetEnabled(false);
     h.click(*Form3->Button2);
     EXPECT_FALSE(Form3->Visible());
-    EXPECT_EQ(h.visibleForms(), Names{GetParam().frontAfterNon});
+    EXPECT_EQ(h.visibleForms(), FormNames{GetParam().frontAfterNon});
     EXPECT_EQ(h.activeForm(), GetParam().frontAfterNon);
     EXPECT_TRUE(Form2->Timer2->Enabled());
     EXPECT_FALSE(h.app().Terminated());
@@ -108,7 +108,7 @@ TEST_F(BoardTest, QuitterAgainOnlyBringsTheConfirmationToTheFront)
     click(*Form2->Button1);
     userActivate(*Form2);
     click(*Form2->Button1);
-    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form3", "Form2"}));
     EXPECT_EQ(beeps(), 2);
 }
 
@@ -117,13 +117,13 @@ TEST_F(BoardTest, ContactBeepsThenShowsItsWindowOnce)
     backend.logEvents = true;
     click(*Form2->Button2);
     EXPECT_EQ(backend.events[0], "beep");
-    EXPECT_EQ(visibleForms(), (Names{"Form7", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form7", "Form2"}));
     userActivate(*Form2);
     press(*Form2, "Alt+C");
-    EXPECT_EQ(visibleForms(), (Names{"Form7", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form7", "Form2"}));
     EXPECT_EQ(beeps(), 2);
     click(*Form7->Button1);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
 }
 
 TEST_F(BoardTest, TheGameGoesOnBehindTheContactWindow)

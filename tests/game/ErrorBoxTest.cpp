@@ -12,7 +12,7 @@ TEST_F(GameTest, JouerWithoutAFreeTimerReportsItAndTheProgramGoesOn)
     EXPECT_TRUE(Form1->Gauge1->Visible());
     EXPECT_FALSE(Form1->Timer2->Enabled());
     advance(2000);
-    EXPECT_EQ(visibleForms(), std::vector<std::string>{"Form1"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form1"});
     EXPECT_NE(Form1->Label1->Font().Color, clActiveCaption) << "the other timers run on";
 
     scheduler.LimitTimers(1000);

@@ -4,7 +4,7 @@
 
 #include <set>
 
-using Names = std::vector<std::string>;
+using Names = FormNames;
 
 namespace {
 struct Cell {

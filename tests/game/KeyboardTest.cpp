@@ -24,7 +24,7 @@ TEST_F(GameTest, SplashKeys)
     press(*Form1, "Tab");
     EXPECT_EQ(Focused(*Form1), "Button2");
     press(*Form1, "Enter");
-    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form1"})) << "Enter now clicks \"&Quitter\"";
+    EXPECT_EQ(visibleForms(), (FormNames{"Form3", "Form1"})) << "Enter now clicks \"&Quitter\"";
     EXPECT_EQ(beeps(), 1);
 }
 
@@ -77,7 +77,7 @@ TEST_F(BoardTest, KeysReachOnlyTheActiveWindow)
     press(*Form2, "Alt+R");
     press(*Form2, "Enter");
     EXPECT_EQ(board()[5], "R......");
-    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form3", "Form2"}));
     EXPECT_EQ(activeForm(), "Form3");
 }
 

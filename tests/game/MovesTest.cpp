@@ -26,11 +26,11 @@ TEST_P(ColumnTable, FillsFromTheBottomInTurnThenRefuses)
     }
     EXPECT_EQ(redScore(), "180");
     EXPECT_EQ(yellowScore(), "180");
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
 
     const Rows full = board();
     click(*button);
-    EXPECT_EQ(visibleForms(), (Names{"Form4", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form4", "Form2"}));
     EXPECT_EQ(board(), full);
     EXPECT_EQ(turn(), 'R');
     EXPECT_EQ(redScore(), "180");
@@ -118,9 +118,9 @@ TEST_F(BoardTest, FullColumnKeepsThePlayerInTurnThroughTheAlert)
     play("1");
     ASSERT_EQ(activeForm(), "Form4");
     play("1");  // the board takes the click and the alert comes back to the front
-    EXPECT_EQ(visibleForms(), (Names{"Form4", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form4", "Form2"}));
     click(*Form4->Button1);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     play("2");
     EXPECT_EQ(board()[5], "RR.....") << "red, still in turn, moved";
     EXPECT_EQ(turn(), 'Y');
@@ -132,7 +132,7 @@ TEST_F(BoardTest, TheBoardTakesMovesWhileADialogIsOpen)
     ASSERT_EQ(activeForm(), "Form7");
     play("3");
     EXPECT_EQ(board()[5], "..R....");
-    EXPECT_EQ(visibleForms(), (Names{"Form2", "Form7"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form2", "Form7"}));
 }
 
 TEST_F(BoardTest, ATurnIndicatorOfAnotherColourIgnoresTheClick)
@@ -142,5 +142,5 @@ TEST_F(BoardTest, ATurnIndicatorOfAnotherColourIgnoresTheClick)
     EXPECT_EQ(board(), EmptyBoard);
     EXPECT_EQ(redScore(), "210");
     EXPECT_EQ(yellowScore(), "210");
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
 }

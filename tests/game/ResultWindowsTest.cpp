@@ -4,7 +4,7 @@
 
 #include <functional>
 
-using Names = std::vector<std::string>;
+using Names = FormNames;
 
 class WinnerTest : public BoardTest {
 protected:

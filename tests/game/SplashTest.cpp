@@ -1,7 +1,7 @@
 // The splash window: Waiting, Loading, Done, and the flashing title.
 #include "GameTest.h"
 
-using Names = std::vector<std::string>;
+using Names = FormNames;
 
 TEST_F(GameTest, WaitingUntilJouer)
 {

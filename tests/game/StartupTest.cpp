@@ -33,7 +33,7 @@ TEST(Startup, BuildsSevenHiddenWindowsInOrderThenTheLoopShowsTheSplash)
     EXPECT_EQ(h.backend.loopRuns, 0);
 
     h.run();
-    EXPECT_EQ(h.visibleForms(), std::vector<std::string>{"Form1"});
+    EXPECT_EQ(h.visibleForms(), FormNames{"Form1"});
     EXPECT_EQ(h.activeForm(), "Form1");
     EXPECT_EQ(h.backend.loopRuns, 1);
     EXPECT_EQ(h.beeps(), 0);

@@ -2,7 +2,7 @@
 // a win, "&Rejouer", a draw, "&Rejouer".
 #include "GameTest.h"
 
-using Names = std::vector<std::string>;
+using Names = FormNames;
 
 namespace {
 Rows Swapped(Rows rows)

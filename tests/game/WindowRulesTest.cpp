@@ -6,7 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
-using Names = std::vector<std::string>;
+using Names = FormNames;
 
 // A close request does what the window's own dismissing button does; only
 // the splash window's ends the program at once.

@@ -11,7 +11,28 @@
 
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
+
+// Each window's caption as designed, before a handler changes it (the board
+// scrolls its own), kept from the first program built.
+static std::map<std::string, std::string, std::less<>>& DesignedCaptions()
+{
+    static std::map<std::string, std::string, std::less<>> captions;
+    return captions;
+}
+
+std::string Described(const FormName& form)
+{
+    const auto& captions = DesignedCaptions();
+    const auto it = captions.find(form.name);
+    return it == captions.end() ? form.name : form.name + " \"" + it->second + "\"";
+}
+
+std::ostream& operator<<(std::ostream& out, const FormName& form)
+{
+    return out << Described(form);
+}
 
 ProgramHarness::ProgramHarness(Options options)
     : app_(std::make_unique<TApplication>(backend, scheduler, scheduler))
@@ -19,6 +40,8 @@ ProgramHarness::ProgramHarness(Options options)
     scheduler.SetTimeOfDay(options.timeOfDay);
     app_->Initialize();
     CreateForms(*app_);
+    for (const auto& form : app_->Forms())
+        DesignedCaptions().try_emplace(form->Name(), form->Caption());
     if (options.run)
         run();
 }
@@ -128,15 +151,15 @@ std::string ProgramHarness::clock() const
     return Form2->tps->Caption();
 }
 
-std::vector<std::string> ProgramHarness::visibleForms() const
+FormNames ProgramHarness::visibleForms() const
 {
-    std::vector<std::string> names;
+    FormNames names;
     for (const TForm* form : app_->Stack())
-        names.push_back(form->Name());
+        names.emplace_back(form->Name());
     return names;
 }
 
-std::string ProgramHarness::activeForm() const
+FormName ProgramHarness::activeForm() const
 {
     const TForm* form = app_->ActiveForm();
     return form ? form->Name() : std::string();

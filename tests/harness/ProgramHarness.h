@@ -10,9 +10,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A window as the tests name it, "Form3". Compared by that name; printed
+// with the window's caption beside it, Form3 "Confirmation", so that a
+// failing check reads without a look at the units.
+struct FormName {
+    FormName(const char* name) : name(name) {}
+    FormName(std::string name) : name(std::move(name)) {}
+    friend bool operator==(const FormName&, const FormName&) = default;
+    std::string name;
+};
+using FormNames = std::vector<FormName>;
+// The name and the caption the window was designed with.
+std::string Described(const FormName& form);
+std::ostream& operator<<(std::ostream& out, const FormName& form);
 
 class ProgramHarness {
 public:
@@ -52,10 +67,10 @@ public:
     // The clock label.
     std::string clock() const;
 
-    // Names of the visible forms, front-most first.
-    std::vector<std::string> visibleForms() const;
+    // The visible forms, front-most first.
+    FormNames visibleForms() const;
     // The program's active form, or "" when none.
-    std::string activeForm() const;
+    FormName activeForm() const;
 
     // A key on a form: "Alt+Q", "Q", "Enter", "Tab", "Shift+Tab", "Escape", "Space".
     void press(TForm& form, std::string_view key);

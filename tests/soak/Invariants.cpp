@@ -81,7 +81,7 @@ std::string CheckWindowStack(const TApplication& app)
         const auto times = std::count(stack.begin(), stack.end(), form.get());
         counted += static_cast<std::size_t>(times);
         if (times != (form->Visible() ? 1 : 0))
-            return form->Name() + (form->Visible() ? " is visible" : " is hidden") + " and " +
+            return Described(form->Name()) + (form->Visible() ? " is visible" : " is hidden") + " and " +
                    std::to_string(times) + " times in the stack";
     }
     if (counted != stack.size())
@@ -89,8 +89,8 @@ std::string CheckWindowStack(const TApplication& app)
     const TForm* active = app.ActiveForm();
     const TForm* front = stack.empty() ? nullptr : stack.front();
     if (active != front)
-        return std::string("the active form is ") + (active ? active->Name() : "none") + " but the front-most is " +
-               (front ? front->Name() : "none");
+        return "the active form is " + (active ? Described(active->Name()) : "none") + " but the front-most is " +
+               (front ? Described(front->Name()) : "none");
     return {};
 }
 
