@@ -15,16 +15,16 @@
 namespace {
 
 // Fills the board without ever lining up four, red first.
-constexpr std::string_view kDrawGame = "311111122222233333444444755555566666677777";
-constexpr TColumn kColumns[7] = {1, 2, 3, 4, 5, 6, 7};
+constexpr std::string_view DrawGame = "311111122222233333444444755555566666677777";
+constexpr TColumn Columns[7] = {1, 2, 3, 4, 5, 6, 7};
 
 // The program with the board in front, as after "&Jouer", and `moves`
-// columns of kDrawGame played and mirrored into the matrix.
+// columns of DrawGame played and mirrored into the matrix.
 void StartBoard(ProgramHarness& program, std::size_t moves)
 {
     if (!program.startGame())
         throw std::runtime_error("the board never came up");
-    program.play(kDrawGame.substr(0, moves));
+    program.play(DrawGame.substr(0, moves));
     program.advance(100);
     if (!program.errors().empty() || Form5->Visible() || Form6->Visible())
         throw std::runtime_error("the position is not a game in progress");
@@ -81,8 +81,8 @@ void BM_MoveHandler(benchmark::State& state)
     StartBoard(program, 0);
     std::size_t next = 0;
     for (auto _ : state) {
-        Form2->DropDisc(kColumns[kDrawGame[next] - '1']);
-        if (++next == kDrawGame.size()) {
+        Form2->DropDisc(Columns[DrawGame[next] - '1']);
+        if (++next == DrawGame.size()) {
             Form2->ResetBoard();
             next = 0;
         }
@@ -98,8 +98,8 @@ void BM_MoveClick(benchmark::State& state)
     StartBoard(program, 0);
     std::size_t next = 0;
     for (auto _ : state) {
-        program.click(*Form2->B[kDrawGame[next] - '0']);
-        if (++next == kDrawGame.size()) {
+        program.click(*Form2->B[DrawGame[next] - '0']);
+        if (++next == DrawGame.size()) {
             Form2->ResetBoard();
             next = 0;
         }

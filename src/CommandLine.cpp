@@ -5,7 +5,7 @@
 namespace {
 
 // What the manual page's SYNOPSIS and OPTIONS say.
-constexpr std::string_view kHelp =
+constexpr std::string_view HelpText =
     "Utilisation : quarvel [--help | --version]\n"
     "Jeu de quatre en ligne pour deux joueurs.\n"
     "\n"
@@ -34,6 +34,6 @@ std::optional<CommandLineAnswer> ReadCommandLine(int argc, const char* const* ar
                 .Err = "quarvel: unknown argument '" + std::string(argument) + "' (try --help)\n"};
     }
     if (std::string_view(argv[1]) == "--help")
-        return CommandLineAnswer{.Out = std::string(kHelp)};
+        return CommandLineAnswer{.Out = std::string(HelpText)};
     return CommandLineAnswer{.Out = std::string("quarvel ") + ProgramVersion() + "\n"};
 }

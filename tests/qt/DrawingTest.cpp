@@ -22,10 +22,10 @@ QPoint DiscCentre(int n)
     return QPoint(200 + 40 * (c - 1) + 20, 312 - 40 * (r - 1) + 20);
 }
 
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kRed = qRgb(255, 0, 0);
-constexpr QRgb kYellow = qRgb(255, 255, 0);
-constexpr QRgb kFace = qRgb(0xD4, 0xD0, 0xC8);
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb Yellow = qRgb(255, 255, 0);
+constexpr QRgb Face = qRgb(0xD4, 0xD0, 0xC8);
 
 class DrawingTest : public ::testing::Test {
 protected:
@@ -41,18 +41,18 @@ TEST_F(DrawingTest, DiscsTurnAndScoresAfterMoves)
         int n;
         QRgb color;
     };
-    for (const Disc d : {Disc{4, kRed}, Disc{11, kYellow}, Disc{3, kRed}, Disc{5, kYellow}, Disc{1, kWhite},
-                         Disc{18, kWhite}, Disc{42, kWhite}})
+    for (const Disc d : {Disc{4, Red}, Disc{11, Yellow}, Disc{3, Red}, Disc{5, Yellow}, Disc{1, White},
+                         Disc{18, White}, Disc{42, White}})
         EXPECT_EQ(ColorName(At(board, DiscCentre(d.n).x(), DiscCentre(d.n).y())), ColorName(d.color)) << "S" << d.n;
     // S43 in Panel1: box 88,16 41 x 33 in a panel at 528,0.
-    EXPECT_EQ(ColorName(At(board, 528 + 88 + 20, 16 + 16)), ColorName(kRed)) << "red moves next";
+    EXPECT_EQ(ColorName(At(board, 528 + 88 + 20, 16 + 16)), ColorName(Red)) << "red moves next";
     program.play("1");
-    EXPECT_EQ(ColorName(At(QtProgram::grab(*Form2), 528 + 88 + 20, 16 + 16)), ColorName(kYellow));
+    EXPECT_EQ(ColorName(At(QtProgram::grab(*Form2), 528 + 88 + 20, 16 + 16)), ColorName(Yellow));
     // Panel2 and Panel3 in GroupBox1 at 528,120, away from their captions.
-    EXPECT_EQ(ColorName(At(board, 528 + 16 + 4, 120 + 56 + 4)), ColorName(kYellow));
-    EXPECT_EQ(ColorName(At(board, 528 + 16 + 4, 120 + 128 + 4)), ColorName(kRed));
+    EXPECT_EQ(ColorName(At(board, 528 + 16 + 4, 120 + 56 + 4)), ColorName(Yellow));
+    EXPECT_EQ(ColorName(At(board, 528 + 16 + 4, 120 + 128 + 4)), ColorName(Red));
     // The face of a column button beside its arrow.
-    EXPECT_EQ(ColorName(At(board, 208 + 3, 24 + 4)), ColorName(kFace));
+    EXPECT_EQ(ColorName(At(board, 208 + 3, 24 + 4)), ColorName(Face));
 }
 
 TEST_F(DrawingTest, MatrixLabelsNeverShowThroughThePicture)
@@ -85,7 +85,7 @@ TEST_F(DrawingTest, GaugeHalfWayThroughTheLoading)
                 ASSERT_TRUE(p == qRgb(0, 255, 0) || p == qRgb(255, 0, 255)) << x << "," << y;
                 magenta += p == qRgb(255, 0, 255);
             } else {
-                ASSERT_TRUE(p == kWhite || p == qRgb(0, 0, 0)) << x << "," << y;
+                ASSERT_TRUE(p == White || p == qRgb(0, 0, 0)) << x << "," << y;
                 black += p == qRgb(0, 0, 0);
             }
         }
@@ -100,8 +100,8 @@ TEST_F(DrawingTest, WinnerDiscInTheWinnersColour)
     program.advance(200);
     ASSERT_TRUE(Form5->Visible());
     const QImage winner = QtProgram::grab(*Form5);
-    EXPECT_EQ(ColorName(At(winner, 160 + 16, 64 + 16)), ColorName(kRed));
-    EXPECT_EQ(ColorName(At(winner, 5, 5)), ColorName(kFace));
+    EXPECT_EQ(ColorName(At(winner, 160 + 16, 64 + 16)), ColorName(Red));
+    EXPECT_EQ(ColorName(At(winner, 5, 5)), ColorName(Face));
 }
 
 // A built-in picture stretched to its box as the window draws it: both
@@ -136,10 +136,10 @@ TEST_F(DrawingTest, PicturesFillTheirWindowsUnderTheTextAndDiscs)
     int yellow = 0;
     for (int y = 64; y < 88; ++y)
         for (int x = 56; x < 135; ++x)
-            yellow += At(board, x, y) == kYellow;
+            yellow += At(board, x, y) == Yellow;
     EXPECT_GT(yellow, 20);
     // And so do the discs.
-    EXPECT_EQ(ColorName(At(board, DiscCentre(1).x(), DiscCentre(1).y())), ColorName(kWhite));
+    EXPECT_EQ(ColorName(At(board, DiscCentre(1).x(), DiscCentre(1).y())), ColorName(White));
 }
 
 // The marquee reaches the real window's title bar at each Timer3 tick: the

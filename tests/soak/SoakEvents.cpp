@@ -10,8 +10,8 @@ namespace {
 
 // Relative weights of the kinds of event, in the order of SoakEventKind.
 // Column clicks come most often, so that games are played to their end.
-constexpr int kWeights[] = {34, 8, 16, 3, 4, 2, 2, 18, 6, 1};
-static_assert(std::size(kWeights) == static_cast<std::size_t>(SoakEventKind::Count));
+constexpr int Weights[] = {34, 8, 16, 3, 4, 2, 2, 18, 6, 1};
+static_assert(std::size(Weights) == static_cast<std::size_t>(SoakEventKind::Count));
 
 std::string KeyName(const TKey& key)
 {
@@ -189,10 +189,10 @@ int SoakRun::PickColumn()
 
 SoakEvent SoakRun::Pick()
 {
-    auto r = static_cast<int>(Below(std::accumulate(std::begin(kWeights), std::end(kWeights), 0)));
+    auto r = static_cast<int>(Below(std::accumulate(std::begin(Weights), std::end(Weights), 0)));
     int k = 0;
-    while (r >= kWeights[k])
-        r -= kWeights[k++];
+    while (r >= Weights[k])
+        r -= Weights[k++];
     switch (static_cast<SoakEventKind>(k)) {
     case SoakEventKind::Column:
         return {.kind = SoakEventKind::Column, .control = Form2->B[PickColumn()]};

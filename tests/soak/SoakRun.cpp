@@ -9,9 +9,9 @@
 #include <sstream>
 
 namespace {
-constexpr const char* kKindNames[] = {"column",      "button",  "key",       "close request", "activate",
+constexpr const char* KindNames[] = {"column",      "button",  "key",       "close request", "activate",
                                       "click window", "stray click", "advance", "next tick", "time jump"};
-static_assert(std::size(kKindNames) == static_cast<std::size_t>(SoakEventKind::Count));
+static_assert(std::size(KindNames) == static_cast<std::size_t>(SoakEventKind::Count));
 }  // namespace
 
 SoakRun::SoakRun(std::uint64_t seed) : rng_(seed)
@@ -231,7 +231,7 @@ std::string SoakRun::Summary() const
     std::ostringstream text;
     text << stats_.events << " events:";
     for (std::size_t k = 0; k < stats_.byKind.size(); ++k)
-        text << (k ? ", " : " ") << stats_.byKind[k] << ' ' << kKindNames[k];
+        text << (k ? ", " : " ") << stats_.byKind[k] << ' ' << KindNames[k];
     text << "\n" << stats_.virtualMs / 1000 << " s of virtual time, " << stats_.ticks << " timer ticks\n"
          << stats_.moves << " moves, " << stats_.resets << " resets of a board with discs, " << stats_.alerts
          << " full-column alerts, " << stats_.wins << " wins, " << stats_.draws << " draws\n"

@@ -15,9 +15,9 @@
 namespace qtforms {
 namespace {
 
-constexpr const char* kUiFamily = "MS Sans Serif";
-constexpr const char* kOutlineFamily = "Liberation Sans";
-constexpr const char* kTitleFamily = "Yanone Kaffeesatz";
+constexpr const char* UiFamily = "MS Sans Serif";
+constexpr const char* OutlineFamily = "Liberation Sans";
+constexpr const char* TitleFamily = "Yanone Kaffeesatz";
 
 // How each design size is drawn. A design height is the character height
 // at 96 dpi; the bitmap face's strikes are 13, 16 and 20 pixels high, with
@@ -29,14 +29,14 @@ struct FaceRule {
     const char* family;
     int pixelSize;
 };
-constexpr std::array<FaceRule, 7> kFaceRules{{
-    {"MS Sans Serif", 11, kUiFamily, 13},
-    {"MS Sans Serif", 13, kUiFamily, 16},
-    {"MS Sans Serif", 16, kUiFamily, 20},
-    {"MS Sans Serif", 19, kOutlineFamily, 20},  // bold "00:00:00": 80 px for a 79-px box
-    {"MS Sans Serif", 21, kOutlineFamily, 19},  // "Félicitations !": 111 px for a 108-px box
-    {"MS Sans Serif", 32, kOutlineFamily, 32},  // "=": 19 x 36 for a 19 x 37 box
-    {"Haettenschweiler", 27, kTitleFamily, 34},  // this face's small em: same cap height
+constexpr std::array<FaceRule, 7> FaceRules{{
+    {"MS Sans Serif", 11, UiFamily, 13},
+    {"MS Sans Serif", 13, UiFamily, 16},
+    {"MS Sans Serif", 16, UiFamily, 20},
+    {"MS Sans Serif", 19, OutlineFamily, 20},  // bold "00:00:00": 80 px for a 79-px box
+    {"MS Sans Serif", 21, OutlineFamily, 19},  // "Félicitations !": 111 px for a 108-px box
+    {"MS Sans Serif", 32, OutlineFamily, 32},  // "=": 19 x 36 for a 19 x 37 box
+    {"Haettenschweiler", 27, TitleFamily, 34},  // this face's small em: same cap height
 }};
 
 QByteArray Bytes(std::span<const std::uint8_t> data)
@@ -59,15 +59,15 @@ QByteArray WithStrikeFirst(QByteArray font, int k)
         if (std::memcmp(entry, "EBLC", 4) != 0)
             continue;
         const std::size_t offset = qFromBigEndian<quint32>(entry + 8);
-        constexpr std::size_t kRecord = 48;
+        constexpr std::size_t RecordSize = 48;
         if (offset + 8 > size || qFromBigEndian<quint32>(base + offset + 4) <= static_cast<quint32>(k) ||
-            offset + 8 + kRecord * (k + 1) > size)
+            offset + 8 + RecordSize * (k + 1) > size)
             return {};
         uchar* first = base + offset + 8;
-        std::array<uchar, kRecord> swap;
-        std::memcpy(swap.data(), first, kRecord);
-        std::memcpy(first, first + kRecord * k, kRecord);
-        std::memcpy(first + kRecord * k, swap.data(), kRecord);
+        std::array<uchar, RecordSize> swap;
+        std::memcpy(swap.data(), first, RecordSize);
+        std::memcpy(first, first + RecordSize * k, RecordSize);
+        std::memcpy(first + RecordSize * k, swap.data(), RecordSize);
         return font;
     }
     return {};
@@ -99,7 +99,7 @@ void LoadEmbeddedFonts()
 DrawFont ToDrawFont(const TFont& font)
 {
     const FaceRule* rule = nullptr;
-    for (const FaceRule& r : kFaceRules)
+    for (const FaceRule& r : FaceRules)
         if (r.name == font.Name && r.height == font.Height)
             rule = &r;
     QFont qfont;
@@ -108,20 +108,20 @@ DrawFont ToDrawFont(const TFont& font)
         qfont.setPixelSize(rule->pixelSize);
     } else if (font.Height <= 17) {
         // Nearest strike of the UI face.
-        qfont = QFont(kUiFamily);
+        qfont = QFont(UiFamily);
         qfont.setPixelSize(font.Height <= 12 ? 13 : font.Height <= 14 ? 16 : 20);
     } else {
-        qfont = QFont(kOutlineFamily);
+        qfont = QFont(OutlineFamily);
         qfont.setPixelSize(font.Height);
     }
     // A bitmap face has no glyphs for a scaled screen: Qt would draw the
     // 1x glyphs at 2x spacing. There the outline stand-in takes its place,
     // at the design's character height, as crisp as the screen allows.
-    if (qfont.family() == kUiFamily && qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
-        qfont = QFont(kOutlineFamily);
+    if (qfont.family() == UiFamily && qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+        qfont = QFont(OutlineFamily);
         qfont.setPixelSize(font.Height);
     }
-    const bool bitmap = qfont.family() == kUiFamily;
+    const bool bitmap = qfont.family() == UiFamily;
     qfont.setBold(font.Bold && !bitmap);
     // The classic synthetic bold of a bitmap face: every character one
     // pixel wider, drawn twice. "Le segment est plein !" is then 126 pixels,

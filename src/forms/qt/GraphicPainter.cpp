@@ -16,7 +16,7 @@ QRect ToQRect(const TRect& rect)
 
 namespace {
 
-constexpr int kLabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+constexpr int LabelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
 
 // The circle of a shape: the smaller side of its box, centred in it.
 QRect CircleRect(const TShape& shape)
@@ -128,7 +128,7 @@ void GraphicPainter::PaintLabel(QPainter& painter, const TLabel& label)
     if (!label.Transparent())
         painter.fillRect(extent, ParentColor(label));
     painter.setPen(ToQColor(label.Font().Color));
-    DrawText(painter, extent, kLabelFlags, FromUtf8(label.Caption()), ToDrawFont(label.Font()));
+    DrawText(painter, extent, LabelFlags, FromUtf8(label.Caption()), ToDrawFont(label.Font()));
 }
 
 void GraphicPainter::PaintShape(QPainter& painter, const TShape& shape) const

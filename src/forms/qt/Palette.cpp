@@ -12,7 +12,7 @@ struct SystemColor {
 
 // The classic desktop scheme. Entries are looked up by the forms' system
 // colour values; an index missing here draws as the button face.
-constexpr std::array<SystemColor, 8> kSystemColors{{
+constexpr std::array<SystemColor, 8> SystemColors{{
     {clActiveCaption, 0x0A246A},
     {clBtnFace, 0xD4D0C8},
     {clWindowText, 0x000000},
@@ -25,7 +25,7 @@ constexpr std::array<SystemColor, 8> kSystemColors{{
 
 QRgb SystemRgb(TColor color)
 {
-    for (const SystemColor& entry : kSystemColors)
+    for (const SystemColor& entry : SystemColors)
         if (entry.color == color)
             return entry.rgb;
     return 0xD4D0C8;
