@@ -1,9 +1,11 @@
-"""The two icons and the column button glyph, written byte by byte.
+"""The two icons and the column button glyph, written byte by byte, and the
+application icon for the desktop's icon theme at 16 to 256 pixels.
 
 Pillow cannot write a single 4- or 8-bit icon image with its AND mask, so
 the ICO and BMP containers are packed here with struct.
 """
 
+import io
 import struct
 
 import numpy as np
@@ -48,33 +50,168 @@ def ico_file(indices, palette, opaque, bits):
     return directory + entry + image
 
 
-def bolt(draw, points):
-    """A zig-zag lightning bolt, yellow with a black edge."""
-    for dx, dy in ((1, 0), (0, 1), (1, 1), (-1, 0), (0, -1)):
-        draw.line([(x + dx, y + dy) for x, y in points], fill=BLACK)
-    draw.line(points, fill=YELLOW)
+# The application icon: a striped column with a dark red foot over a teal
+# disc, two lightning bolts. Boxes name whole pixels of the 32-pixel grid,
+# both corners included; points name the centres of pixels.
+DISC = (1, 3, 30, 31)
+HIGHLIGHTS = (((4, 6, 27, 28), 190, 260, AQUA), ((4, 6, 27, 28), 10, 80, NAVY))
+STRIPES = (YELLOW, PURPLE, SILVER, OLIVE)
+STRIPE_TOPS = range(4, 25, 3)
+COLUMN_EDGES = ((12, 4, 12, 24), (19, 4, 19, 24))
+CAP = (10, 1, 21, 3)
+FOOT = (9, 25, 22, 29)
+# At 32 pixels each bolt is a one-pixel yellow line with a black edge; the
+# larger icons draw thicker strokes along a path of their own, which keeps
+# clear of the column's cap and foot once the strokes have their width.
+BOLTS_32 = (
+    [(3, 7), (11, 12), (9, 14), (22, 20), (20, 22), (27, 27)],
+    [(28, 7), (20, 12), (22, 14), (9, 20), (11, 22), (4, 27)],
+)
+BOLTS_LARGE = (
+    [(3, 9), (13, 13), (11, 16), (20, 19), (18, 21), (28, 24)],
+    [(28, 9), (18, 13), (20, 16), (11, 19), (13, 21), (3, 24)],
+)
+
+
+def draw_design(pen):
+    """The application icon's shapes in order, onto a pen of one size."""
+    pen.ellipse(DISC, fill=TEAL, outline=BLACK)
+    for box, start, end, colour in HIGHLIGHTS:
+        pen.arc(box, start, end, colour)
+    for i, y in enumerate(STRIPE_TOPS):
+        pen.rectangle((12, y, 19, y + 2), fill=STRIPES[i % 4])
+    for edge in COLUMN_EDGES:
+        pen.rectangle(edge, fill=BLACK)
+    pen.rectangle(CAP, fill=SILVER, outline=BLACK)
+    pen.rectangle(FOOT, fill=MAROON, outline=BLACK)
+    pen.bolts()
+
+
+class PixelPen:
+    """The 32-pixel icon in the 16-colour palette, pixel for pixel."""
+
+    def __init__(self):
+        self.image = Image.new("P", (32, 32), 255)
+        self.draw = ImageDraw.Draw(self.image)
+
+    def ellipse(self, box, fill, outline):
+        self.draw.ellipse(list(box), fill=fill, outline=outline)
+
+    def arc(self, box, start, end, colour):
+        self.draw.arc(list(box), start, end, fill=colour)
+
+    def rectangle(self, box, fill, outline=None):
+        self.draw.rectangle(list(box), fill=fill, outline=outline)
+
+    def bolts(self):
+        for points in BOLTS_32:
+            for dx, dy in ((1, 0), (0, 1), (1, 1), (-1, 0), (0, -1)):
+                self.draw.line([(x + dx, y + dy) for x, y in points], fill=BLACK)
+            self.draw.line(points, fill=YELLOW)
+
+
+class ScaledPen:
+    """The design at any size, drawn four times larger and scaled down, so
+    that its edges come out smooth."""
+
+    SUPERSAMPLE = 4
+
+    def __init__(self, size):
+        self.size = size
+        self.scale = size * self.SUPERSAMPLE / 32
+        self.image = Image.new("RGBA", (size * self.SUPERSAMPLE,) * 2, (0, 0, 0, 0))
+        self.draw = ImageDraw.Draw(self.image)
+
+    def box(self, box):
+        x0, y0, x1, y1 = box
+        s = self.scale
+        return [x0 * s, y0 * s, (x1 + 1) * s - 1, (y1 + 1) * s - 1]
+
+    def point(self, x, y):
+        return ((x + 0.5) * self.scale, (y + 0.5) * self.scale)
+
+    def width(self, pixels):
+        return max(1, round(pixels * self.scale))
+
+    def ellipse(self, box, fill, outline):
+        self.draw.ellipse(self.box(box), fill=rgba(fill), outline=rgba(outline), width=self.width(1))
+
+    def arc(self, box, start, end, colour):
+        self.draw.arc(self.box(box), start, end, fill=rgba(colour), width=self.width(1))
+
+    def rectangle(self, box, fill, outline=None):
+        if outline is None:
+            self.draw.rectangle(self.box(box), fill=rgba(fill))
+        else:
+            self.draw.rectangle(self.box(box), fill=rgba(fill), outline=rgba(outline), width=self.width(1))
+
+    def bolts(self):
+        for bolt in BOLTS_LARGE:
+            points = [self.point(x, y) for x, y in bolt]
+            self.draw.line(points, fill=rgba(BLACK), width=self.width(4), joint="curve")
+            self.draw.line(points, fill=rgba(YELLOW), width=self.width(2), joint="curve")
+
+    def result(self):
+        # Premultiplied alpha, so the transparent black around the disc
+        # does not darken its edge.
+        return self.image.convert("RGBa").resize((self.size, self.size), Image.BOX).convert("RGBA")
+
+
+def rgba(index):
+    return VGA[index] + (255,)
 
 
 def application_icon():
-    """Striped column with a dark red foot over a teal disc, two lightning bolts."""
-    image = Image.new("P", (32, 32), 255)
-    draw = ImageDraw.Draw(image)
-    draw.ellipse([1, 3, 30, 31], fill=TEAL, outline=BLACK)
-    draw.arc([4, 6, 27, 28], 190, 260, fill=AQUA)
-    draw.arc([4, 6, 27, 28], 10, 80, fill=NAVY)
-    stripes = [YELLOW, PURPLE, SILVER, OLIVE]
-    for i, y in enumerate(range(4, 25, 3)):
-        draw.rectangle([12, y, 19, y + 2], fill=stripes[i % 4])
-    draw.line([(12, 4), (12, 24)], fill=BLACK)
-    draw.line([(19, 4), (19, 24)], fill=BLACK)
-    draw.rectangle([10, 1, 21, 3], fill=SILVER, outline=BLACK)
-    draw.rectangle([9, 25, 22, 29], fill=MAROON, outline=BLACK)
-    bolt(draw, [(3, 7), (11, 12), (9, 14), (22, 20), (20, 22), (27, 27)])
-    bolt(draw, [(28, 7), (20, 12), (22, 14), (9, 20), (11, 22), (4, 27)])
-    indices = np.asarray(image).copy()
+    """The program's own icon: 32 pixels, 16 colours, with its mask."""
+    pen = PixelPen()
+    draw_design(pen)
+    indices = np.asarray(pen.image).copy()
     opaque = indices != 255
     indices[~opaque] = 0
     return ico_file(indices, VGA, opaque, 4)
+
+
+# The bolts at 16 pixels, where the column hides their middle: the strokes
+# left and right of it, each drawn two pixels thick.
+SMALL_BOLTS = (
+    [(1, 5), (2, 5), (3, 6), (4, 6), (5, 7)], [(10, 9), (11, 10), (12, 10), (13, 11), (14, 11)],
+    [(14, 5), (13, 5), (12, 6), (11, 6), (10, 7)], [(5, 9), (4, 10), (3, 10), (2, 11), (1, 11)],
+)
+
+
+def small_application_icon():
+    """16 pixels, drawn pixel by pixel, since the full design turns to mush
+    at that size: the disc, the column with four stripes, its cap and foot
+    in front, and each bolt as two thick strokes on either side of the
+    column."""
+    image = Image.new("RGBA", (16, 16), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    d.ellipse([0, 1, 15, 15], fill=rgba(TEAL), outline=rgba(BLACK))
+    d.point([(3, 4), (2, 5), (2, 6)], fill=rgba(AQUA))
+    d.point([(13, 10), (13, 11), (12, 12)], fill=rgba(NAVY))
+    for stroke in SMALL_BOLTS:
+        d.point(stroke + [(x, y + 1) for x, y in stroke], fill=rgba(YELLOW))
+    for i, y in enumerate(range(2, 12, 2)):
+        d.rectangle([7, y, 8, y + 1], fill=rgba(STRIPES[i % 4]))
+    d.line([(6, 2), (6, 11)], fill=rgba(BLACK))
+    d.line([(9, 2), (9, 11)], fill=rgba(BLACK))
+    d.rectangle([5, 0, 10, 2], fill=rgba(SILVER), outline=rgba(BLACK))
+    d.rectangle([4, 12, 11, 14], fill=rgba(MAROON), outline=rgba(BLACK))
+    return image
+
+
+def theme_icon(size):
+    """The application icon as an RGBA image of `size` pixels for the icon
+    theme: the program's own icon at 32, its simplified drawing at 16, the
+    design scaled with smooth edges otherwise."""
+    if size == 32:
+        with Image.open(io.BytesIO(application_icon())) as icon:
+            return icon.convert("RGBA")
+    if size == 16:
+        return small_application_icon()
+    pen = ScaledPen(size)
+    draw_design(pen)
+    return pen.result()
 
 
 def splash_icon():
