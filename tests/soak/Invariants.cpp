@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "ManualScheduler.h"
+#include "ProgramHarness.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
