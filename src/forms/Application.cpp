@@ -8,10 +8,12 @@ TApplication::TApplication(IBackend& backend, IScheduler& scheduler, IClock& clo
     : backend_(backend), scheduler_(scheduler), clock_(clock)
 {
     Application = this;
+    scheduler_.SetQuietCheck([this] { CheckTimers(); });
 }
 
 TApplication::~TApplication()
 {
+    scheduler_.SetQuietCheck(nullptr);
     // Last created first; their timers stop with them.
     while (!forms_.empty())
         forms_.pop_back();
@@ -26,6 +28,13 @@ void TApplication::Adopt(std::unique_ptr<TForm> form)
     f.SetPeer(backend_.CreatePeer(f));
     if (f.OnCreate)
         f.OnCreate(&f);
+}
+
+void TApplication::CheckTimers()
+{
+    for (const auto& form : forms_)
+        for (const auto& timer : form->Timers())
+            timer->CheckQuiet();
 }
 
 void TApplication::Run()

@@ -77,6 +77,9 @@ public:
     IClock& Clock() const { return clock_; }
     // Creation order of timers, so that ties tick in a fixed order.
     int NextTimerOrder() { return timerOrder_++; }
+    // Lets every timer know whether its coming ticks can change anything.
+    // The scheduler calls it before time passes.
+    void CheckTimers();
 
 private:
     void Adopt(std::unique_ptr<TForm> form);

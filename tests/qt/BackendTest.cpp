@@ -6,6 +6,7 @@
 #include "FormWindow.h"
 #include "ManualScheduler.h"
 #include "QtBackend.h"
+#include "TimerHost.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -330,6 +331,38 @@ TEST_F(BackendTest, TimerTicksAndMayStopItselfInsideItsTick)
     Settle();
     Settle();
     EXPECT_EQ(ticks, 1);
+}
+
+// The one Qt timer is set for the next tick that may change something;
+// quiet timers do not count, and a woken one keeps its rhythm.
+TEST(TimerHost, ArmsItsQtTimerForTheNextTickThatMayChangeSomething)
+{
+    qtforms::TimerHost host;
+    const std::int64_t before = qtforms::TimerHost::Now();
+    const auto slow = host.Start(1000, 0, [] {});
+    const auto fast = host.Start(300, 1, [] {});
+    const std::int64_t after = qtforms::TimerHost::Now();
+    const auto armedAt = [&](std::int64_t ms) {
+        return host.ArmedFor() >= before + ms * 1'000'000 && host.ArmedFor() <= after + ms * 1'000'000;
+    };
+    host.Refresh();
+    EXPECT_TRUE(armedAt(300));
+    host.SetQuiet(fast, IScheduler::Forever);
+    host.Refresh();
+    EXPECT_TRUE(armedAt(1000));
+    host.SetQuiet(fast, 450);  // its ticks at 300 and 600 ms pass: 600 is still within the quiet
+    host.Refresh();
+    EXPECT_TRUE(armedAt(600) || armedAt(900));
+    host.SetQuiet(slow, IScheduler::Forever);
+    host.SetQuiet(fast, IScheduler::Forever);
+    host.Refresh();
+    EXPECT_EQ(host.ArmedFor(), -1) << "nothing to wake for";
+    host.SetQuiet(fast, 0);
+    host.Refresh();
+    EXPECT_TRUE(armedAt(300)) << "woken, at the next time of its rhythm";
+    host.Stop(fast);
+    host.Stop(slow);
+    EXPECT_EQ(host.ArmedFor(), -1);
 }
 
 TEST_F(BackendTest, TimeOfDayIsTheLocalTime)
