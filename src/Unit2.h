@@ -63,8 +63,17 @@ private:
     void BuildBoard();
     void BuildPanels();
     void ClockStep();
+    // The time the clock shows, to the millisecond.
+    TTime ClockElapsed() const;
     // The whole second tps shows, so that the clock formats only when it moves.
     TTime shownSecond_ = -1;
+
+    // What the timers' ticks can change, so that those that would change
+    // nothing need not wake the program.
+    bool MatrixMirrorsTheDiscs() const;
+    std::int64_t MsUntilTheClockMoves() const;
+    std::int64_t MirrorQuiet() const;
+    std::int64_t JudgeQuiet() const;
     void DrawCheck();
     void WinAction(int code);
 };
