@@ -5,10 +5,13 @@
 #include "Assets.h"
 #include "FormWindow.h"
 #include "ManualScheduler.h"
+#include "Dib.h"
 #include "QtBackend.h"
 #include "TimerHost.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -363,6 +366,29 @@ TEST(TimerHost, ArmsItsQtTimerForTheNextTickThatMayChangeSomething)
     host.Stop(fast);
     host.Stop(slow);
     EXPECT_EQ(host.ArmedFor(), -1);
+}
+
+// The icons and the glyph read without Qt's image plugins are the pictures
+// Qt's own readers make of them.
+TEST(Bitmaps, ReadAsQtReadsThem)
+{
+    const auto qtRead = [](std::span<const std::uint8_t> data, const char* format) {
+        QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+        QBuffer buffer(&bytes);
+        return QImageReader(&buffer, format).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage glyph = qtforms::ImageFromBmp(assets::ArrowBmp());
+    ASSERT_FALSE(glyph.isNull());
+    EXPECT_EQ(glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied), qtRead(assets::ArrowBmp(), "BMP"));
+    for (const auto ico : {assets::ApplicationIco(), assets::SplashIco()}) {
+        const QImage icon = qtforms::ImageFromIco(ico);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.size(), QSize(32, 32));
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied), qtRead(ico, "ICO"));
+    }
+    const std::uint8_t cut[] = {'B', 'M', 0, 0};
+    EXPECT_TRUE(qtforms::ImageFromBmp(cut).isNull());
+    EXPECT_TRUE(qtforms::ImageFromIco(assets::SplashIco().first(40)).isNull());
 }
 
 TEST_F(BackendTest, TimeOfDayIsTheLocalTime)

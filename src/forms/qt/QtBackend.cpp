@@ -1,6 +1,7 @@
 #include "QtBackend.h"
 
 #include "Application.h"
+#include "Dib.h"
 #include "Fonts.h"
 #include "FormWindow.h"
 #include "Keyboard.h"
@@ -26,7 +27,9 @@ constexpr QSize kFrameGuess(2, 21);
 
 QIcon IconFromIco(std::span<const std::uint8_t> ico)
 {
-    const QImage image = QImage::fromData(ico.data(), static_cast<int>(ico.size()), "ICO");
+    QImage image = ImageFromIco(ico);
+    if (image.isNull())
+        image = QImage::fromData(ico.data(), static_cast<int>(ico.size()), "ICO");
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
