@@ -429,10 +429,11 @@ bool MatrixHoldsAResult()
 // The matrix and its labels already hold what a mirror tick would write.
 bool TForm2::MatrixMirrorsTheDiscs() const
 {
+    static const std::string CodeText[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
     for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 7; ++j) {
             const std::int32_t code = CodeOf(S[7 * (6 - i) + j]->BrushColor());
-            if (BoardMatrix[i][j] != code || lab[7 * (i - 1) + j]->Caption() != IntToStr(code))
+            if (BoardMatrix[i][j] != code || lab[7 * (i - 1) + j]->Caption() != CodeText[code])
                 return false;
         }
     return true;

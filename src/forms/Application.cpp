@@ -28,10 +28,16 @@ void TApplication::Adopt(std::unique_ptr<TForm> form)
     f.SetPeer(backend_.CreatePeer(f));
     if (f.OnCreate)
         f.OnCreate(&f);
+    NoteChange();
 }
 
 void TApplication::CheckTimers()
 {
+    const TTime second = clock_.Now() / 1000;
+    if (changes_ == checkedChanges_ && second == checkedSecond_)
+        return;
+    checkedChanges_ = changes_;
+    checkedSecond_ = second;
     for (const auto& form : forms_)
         for (const auto& timer : form->Timers())
             timer->CheckQuiet();
@@ -63,6 +69,7 @@ void TApplication::Place(TForm& form)
 
 void TApplication::ShowForm(TForm& form)
 {
+    NoteChange();
     if (!form.visible_) {
         if (form.OnShow)
             form.OnShow(&form);
@@ -79,6 +86,7 @@ void TApplication::ShowForm(TForm& form)
 
 void TApplication::HideForm(TForm& form)
 {
+    NoteChange();
     if (!form.visible_)
         return;
     form.visible_ = false;
@@ -184,6 +192,7 @@ void TApplication::Dispatch(const std::function<void()>& handler)
     } catch (...) {
         ShowException("Erreur inattendue");
     }
+    NoteChange();
 }
 
 void TApplication::ShowException(const std::string& message)

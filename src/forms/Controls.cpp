@@ -41,6 +41,8 @@ bool TControl::Showing() const
 
 void TControl::Changed()
 {
+    if (Application)
+        Application->NoteChange();
     if (IFormPeer* peer = form_.Peer())
         peer->ControlChanged(*this);
 }

@@ -102,13 +102,13 @@ TEST_F(TimerTest, ChangingTheIntervalStartsANewPeriod)
 // rhythm, so the first tick that runs again comes when it would have come.
 TEST_F(TimerTest, AQuietTimerWakesAtTheNextMomentOfItsRhythm)
 {
-    std::int64_t quiet = TTimer::Forever;
+    auto* label = a->Add<TLabel>({.Name = "Read", .Caption = "still"});
     TTimer* t = Add("t", 30);
-    t->Quiet = [&] { return quiet; };
+    t->Quiet = [&] { return label->Caption() == "still" ? TTimer::Forever : 0; };
     scheduler.Advance(100);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(scheduler.WakeUps(), 0);
-    quiet = 0;  // what its tick reads changed, at 100
+    label->SetCaption("moved");  // what its tick reads changed, at 100
     scheduler.Advance(50);
     EXPECT_EQ(log, (std::vector<std::string>{"t@120", "t@150"}));
     EXPECT_EQ(scheduler.WakeUps(), 2);
