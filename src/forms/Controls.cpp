@@ -119,6 +119,15 @@ const TRgbImage* TImage::Picture() const
     return picture_.get();
 }
 
+void TImage::ReleasePicture() const
+{
+    // A picture that failed to decode stays failed: its error is shown once.
+    if (!picture_)
+        return;
+    picture_.reset();
+    decoded_ = false;
+}
+
 TGauge::TGauge(TForm& form, Props p)
     : TControl(TControlKind::Gauge, form, p.Parent, std::move(p.Name), p.Box, p.Visible), min_(p.MinValue),
       max_(std::max(p.MaxValue, p.MinValue + 1)), progress_(std::clamp(p.Progress, min_, max_)),
