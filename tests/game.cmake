@@ -18,6 +18,7 @@ if(TARGET quarvel_harness)
     ${game_dir}/JudgeTest.cpp
     ${game_dir}/Timer2SwitchTest.cpp
     ${game_dir}/MarqueeTest.cpp
+    ${game_dir}/IdleTest.cpp
     ${game_dir}/ResultWindowsTest.cpp
     ${game_dir}/ErrorBoxTest.cpp
     ${game_dir}/WholeGameTest.cpp
