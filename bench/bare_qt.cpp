@@ -4,9 +4,16 @@
 //
 //   bare_qt            waits with no timer at all
 //   bare_qt --timers   runs the game's four timers (200, 100, 50 and 500 ms)
-//                      with empty handlers: the floor of the game's idle cost
+//                      with empty handlers
+//   bare_qt --caption  only a window of the board's size whose 122-character
+//                      title turns by one character twice a second: the
+//                      floor of the idle board, whose caption does the same
+//   bare_qt --label    only a window of the splash window's size with one
+//                      label, recoloured red and blue five times a second:
+//                      the floor of the idle splash window's flashing title
 #include <QApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -41,11 +48,59 @@ void Fill(QWidget& window)
         }
 }
 
+// A title as long as the board's caption, with one accented letter.
+QString CaptionText()
+{
+    QString text = QStringLiteral("Bare Qt 6 >> une fen\u00eatre nue dont le titre tourne d'un caract\u00e8re "
+                                  "deux fois par seconde, rien d'autre");
+    text += QString(122 - text.size() - 13, QLatin1Char(' ')) + QStringLiteral("--") + QString(11, QLatin1Char(' '));
+    return text;
+}
+
+int Caption(QApplication& app)
+{
+    const auto window = ToolWindow(CaptionText(), 745, 489);
+    window->show();
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        QString title = window->windowTitle();
+        window->setWindowTitle(title.mid(1) + title.left(1));
+    });
+    turn.start(500);
+    return app.exec();
+}
+
+int Label(QApplication& app)
+{
+    const auto window = ToolWindow(QStringLiteral("Bare Qt"), 561, 265);
+    auto* label = new QLabel(QStringLiteral("Quarvel"), window.get());
+    QFont font = label->font();
+    font.setPixelSize(34);
+    font.setBold(true);
+    label->setFont(font);
+    label->move(200, 16);
+    window->show();
+    QTimer flash;
+    bool blue = false;
+    QObject::connect(&flash, &QTimer::timeout, [&] {
+        blue = !blue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, blue ? Qt::blue : Qt::red);
+        label->setPalette(palette);
+    });
+    flash.start(200);
+    return app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--caption") == 0)
+        return Caption(app);
+    if (argc > 1 && std::strcmp(argv[1], "--label") == 0)
+        return Label(app);
     std::array<std::unique_ptr<QWidget>, 7> hidden;
     for (std::size_t i = 0; i < hidden.size(); ++i)
         hidden[i] = ToolWindow(QStringLiteral("Hidden %1").arg(i + 1), 300, 150);

@@ -5,8 +5,11 @@
 //   idle_repaints [SECONDS]      (60 by default)
 //   Form2.tps label shown 60 1.00
 //   Form2 caption shown 120 2.00
+//   timers wake-ups shown 180 3.00
 //
 // Fields: what, kind, whether its window is shown, changes, changes a second.
+// The last line counts the moments at which a timer's tick ran: how often
+// the real program wakes up for its timers.
 #include "ProgramHarness.h"
 #include "Unit2.h"
 
@@ -68,6 +71,7 @@ int main(int argc, char** argv)
     // Past the first mirror and marquee ticks after the board came up.
     program.advance(1000);
     const auto before = Snapshot(program, program.app());
+    const std::int64_t wakeUps = program.scheduler.WakeUps();
     program.advance(seconds * 1000);
     const auto after = Snapshot(program, program.app());
     for (const auto& [what, count] : after) {
@@ -76,5 +80,8 @@ int main(int argc, char** argv)
             std::printf("%s %s %s %ld %.2f\n", what.c_str(), count.kind.c_str(), count.shown ? "shown" : "hidden",
                         changes, static_cast<double>(changes) / static_cast<double>(seconds));
     }
+    const std::int64_t woken = program.scheduler.WakeUps() - wakeUps;
+    std::printf("timers wake-ups shown %lld %.2f\n", static_cast<long long>(woken),
+                static_cast<double>(woken) / static_cast<double>(seconds));
     return program.errors().empty() ? 0 : 1;
 }

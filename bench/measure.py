@@ -38,18 +38,20 @@ def start_once(tools, argv, xserver, settle):
     return mapped / 1000, rss, pss, painted / 1000
 
 
-def start_up(tools, xserver, runs, settle):
-    """Runs of the bare program and the game in turn, after one of each to
-    warm the caches: {name: [(ms, rss, pss), ...]}, and the ratio of each
-    pair of runs."""
-    order = [("bare", [tools["bare_qt"]]), ("quarvel", [tools["quarvel"]])]
+def start_up(tools, xserver, runs, settle, games):
+    """Runs of the bare program and of each game in turn, after one of each
+    to warm the caches: {name: [(ms, rss, pss, painted ms), ...]}, and for
+    each game the ratios of its runs to the bare program's run of the same
+    round."""
+    order = [("bare", [tools["bare_qt"]])] + [(name, [path]) for name, path in games]
     for _, argv in order:
         start_once(tools, argv, xserver, 0.2)
     results = {name: [] for name, _ in order}
     for run in range(runs):
         for name, argv in (order if run % 2 == 0 else order[::-1]):
             results[name].append(start_once(tools, argv, xserver, settle))
-    ratios = [(q[0] / b[0], q[3] / b[3]) for q, b in zip(results["quarvel"], results["bare"])]
+    ratios = {name: [(q[0] / b[0], q[3] / b[3]) for q, b in zip(results[name], results["bare"])]
+              for name, _ in games}
     return results, ratios
 
 
@@ -121,40 +123,60 @@ def ratio_text(game, bare, pairs):
             f"{statistics.median(pairs):.2f} ({min(pairs):.2f} to {max(pairs):.2f})")
 
 
-def start_up_rows(runs, startup, ratios):
-    rss = {name: statistics.median(r[1] for r in rows) / 1024 for name, rows in startup.items()}
-    pss = {name: statistics.median(r[2] for r in rows) / 1024 for name, rows in startup.items()}
-    game, bare = startup["quarvel"], startup["bare"]
-    mapped = statistics.median(r[0] for r in game) / statistics.median(r[0] for r in bare)
+def start_up_rows(runs, startup, ratios, names):
+    def median_mib(name, field):
+        return statistics.median(r[field] for r in startup[name]) / 1024
+
+    def row(label, cells, bare, target="", result=""):
+        return (label, *cells, bare, target, result)
+
+    bare = startup["bare"]
+    mapped = {n: statistics.median(r[0] for r in startup[n]) / statistics.median(r[0] for r in bare) for n in names}
+    rss = {n: median_mib(n, 1) for n in names + ["bare"]}
     return [
-        (f"Start-up: exec to splash mapped, ms, median (min to max) of {runs} runs each, in turn",
-         spread([r[0] for r in game]), spread([r[0] for r in bare]), "", ""),
-        ("Start-up ratio, mapped: of the medians; median (min to max) of the pairs",
-         ratio_text([r[0] for r in game], [r[0] for r in bare], [p[0] for p in ratios]), "1", "<= 1.2",
-         verdict(mapped <= 1.2)),
-        ("Start-up: exec to splash painted whole, ms, median (min to max)",
-         spread([r[3] for r in game]), spread([r[3] for r in bare]), "", ""),
-        ("Start-up ratio, painted: of the medians; median (min to max) of the pairs",
-         ratio_text([r[3] for r in game], [r[3] for r in bare], [p[1] for p in ratios]), "1", "", ""),
-        ("Resident set after start, MiB (median)", f"{rss['quarvel']:.1f}", f"{rss['bare']:.1f}",
-         "<= bare + 15", verdict(rss["quarvel"] <= rss["bare"] + 15)),
-        ("Proportional set size after start, MiB (median)", f"{pss['quarvel']:.1f}", f"{pss['bare']:.1f}", "", ""),
+        row(f"Start-up: exec to splash mapped, ms, median (min to max) of {runs} runs each, in turn",
+            [spread([r[0] for r in startup[n]]) for n in names], spread([r[0] for r in bare])),
+        row("Start-up ratio, mapped: of the medians; median (min to max) of the pairs",
+            [ratio_text([r[0] for r in startup[n]], [r[0] for r in bare], [p[0] for p in ratios[n]]) for n in names],
+            "1", "<= 1.05", verdict(mapped[names[0]] <= 1.05)),
+        row("Start-up: exec to splash painted whole, ms, median (min to max)",
+            [spread([r[3] for r in startup[n]]) for n in names], spread([r[3] for r in bare])),
+        row("Start-up ratio, painted: of the medians; median (min to max) of the pairs",
+            [ratio_text([r[3] for r in startup[n]], [r[3] for r in bare], [p[1] for p in ratios[n]]) for n in names],
+            "1"),
+        row("Resident set after start, MiB (median)", [f"{rss[n]:.1f}" for n in names], f"{rss['bare']:.1f}",
+            "<= bare + 2", verdict(rss[names[0]] <= rss["bare"] + 2)),
+        row("Proportional set size after start, MiB (median)", [f"{median_mib(n, 2):.1f}" for n in names],
+            f"{median_mib('bare', 2):.1f}"),
     ]
 
 
-def idle_rows(seconds, game, bare, floor, instructions):
-    def both(key, digits):
-        return f"{game[key]:.{digits}f}", f"{bare[key]:.{digits}f} (with timers {floor[key]:.{digits}f})"
+def idle_rows(seconds, where, games, floor, floor_name):
+    """Rows of one idle state of each game against its floor, measured in
+    the same run: the program's wake-ups and CPU may exceed the floor's by
+    3 a second and 0.5 ms a second."""
+    def cells(key, digits):
+        return [f"{g[key]:.{digits}f}" for g in games], f"{floor[key]:.{digits}f} ({floor_name})"
+    wakeups, floor_wakeups = cells("wakeups", 1)
+    cpu, floor_cpu = cells("cpu", 3)
+    stat, floor_stat = cells("stat", 2)
+    xvfb, floor_xvfb = cells("xvfb", 3)
+    openbox, floor_openbox = cells("openbox", 3)
+    first = games[0]
     return [
-        ("Idle instructions/s of the program itself (callgrind), board shown",
-         f"{instructions[0]:,.0f}", f"(with timers {instructions[1]:,.0f})", "", ""),
-        (f"Idle CPU, ms/s over {seconds} s, board shown (schedstat)", *both("cpu", 3), "< 2",
-         verdict(game["cpu"] < 2)),
-        ("Idle CPU, ms/s, the same from /proc/PID/stat utime+stime", *both("stat", 2), "", ""),
-        ("Idle wake-ups/s (voluntary + involuntary context switches, all threads)", *both("wakeups", 1), "", ""),
-        ("Meanwhile, CPU of the X server, ms/s", *both("xvfb", 3), "", ""),
-        ("Meanwhile, CPU of openbox, ms/s", *both("openbox", 3), "", ""),
+        (f"Idle, {where}: wake-ups/s over {seconds} s (voluntary + involuntary context switches, all threads)",
+         *wakeups, floor_wakeups, "<= floor + 3", verdict(first["wakeups"] <= floor["wakeups"] + 3)),
+        (f"Idle, {where}: CPU ms/s (schedstat)", *cpu, floor_cpu, "<= floor + 0.5",
+         verdict(first["cpu"] <= floor["cpu"] + 0.5)),
+        (f"Idle, {where}: CPU ms/s from /proc/PID/stat utime+stime", *stat, floor_stat, "", ""),
+        (f"Idle, {where}: meanwhile, CPU of the X server, ms/s", *xvfb, floor_xvfb, "", ""),
+        (f"Idle, {where}: meanwhile, CPU of openbox, ms/s", *openbox, floor_openbox, "", ""),
     ]
+
+
+def instruction_rows(instructions, floor, count):
+    return [("Idle instructions/s of the program itself (callgrind), board shown", f"{instructions:,.0f}",
+             *[""] * (count - 1), f"{floor:,.0f} (caption floor)", "", "")]
 
 
 def handler_rows(times, instructions):
@@ -178,13 +200,22 @@ def handler_rows(times, instructions):
 
 
 def repaint_rows(seconds, repaints):
-    return [(f"Idle repaints/s over {seconds} virtual s: {what} ({kind}, window {shown})", per_second, "", "", "")
-            for what, kind, shown, _, per_second in repaints]
+    def label(what, kind, shown):
+        if what == "timers":
+            return f"Idle timer wake-ups/s over {seconds} virtual s, board shown: moments a tick ran"
+        return f"Idle repaints/s over {seconds} virtual s: {what} ({kind}, window {shown})"
+    return [(label(what, kind, shown), per_second, "", "", "") for what, kind, shown, _, per_second in repaints]
 
 
-def print_table(rows):
-    rows = [("Measure", "quarvel", "bare Qt 6", "Target", "Result")] + rows
-    widths = [max(len(str(r[i])) for r in rows) for i in range(5)]
+def widen(rows, count):
+    """Rows of one game's figures, with empty cells for the other games."""
+    return [(row[0], row[1], *[""] * (count - 1), *row[2:]) for row in rows]
+
+
+def print_table(rows, names):
+    rows = [("Measure", *names, "bare Qt 6 / floor", "Target", "Result")] + rows
+    columns = len(rows[0])
+    widths = [max(len(str(r[i])) for r in rows) for i in range(columns)]
     for i, row in enumerate(rows):
         print("| " + " | ".join(str(c).ljust(w) for c, w in zip(row, widths)) + " |")
         if i == 0:
@@ -210,8 +241,14 @@ def main():
     parser.add_argument("--instr-seconds", type=int, default=10,
                         help="seconds of idle instruction count under callgrind")
     parser.add_argument("--repaint-seconds", type=int, default=60, help="virtual seconds of the repaint count")
+    parser.add_argument("--before", metavar="EXECUTABLE",
+                        help="another build of the game, measured in the same run for comparison")
     args = parser.parse_args()
     tools = find_tools(args.build)
+    games = [("quarvel", tools["quarvel"])]
+    if args.before:
+        games.append(("before", os.path.abspath(args.before)))
+    names = [name for name, _ in games]
     load_before = os.getloadavg()
 
     rows = handler_rows(benchmark_times(tools["bench_handlers"]), handler_instructions(tools["bench_handlers"]))
@@ -220,16 +257,22 @@ def main():
     # Let openbox finish its own start before anything is timed.
     time.sleep(0.5)
     try:
-        startup, ratios = start_up(tools, xserver, args.runs, args.settle)
-        idles = [idle(tools, [tools["quarvel"]], xserver, args.idle, True),
-                 idle(tools, [tools["bare_qt"]], xserver, args.idle, False),
-                 idle(tools, [tools["bare_qt"], "--timers"], xserver, args.idle, False)]
+        startup, ratios = start_up(tools, xserver, args.runs, args.settle, games)
+        board = [idle(tools, [path], xserver, args.idle, True) for _, path in games]
+        caption_floor = idle(tools, [tools["bare_qt"], "--caption"], xserver, args.idle, False)
+        splash = [idle(tools, [path], xserver, args.idle, False) for _, path in games]
+        label_floor = idle(tools, [tools["bare_qt"], "--label"], xserver, args.idle, False)
         instructions = (idle_instructions(tools, [tools["quarvel"]], xserver, args.instr_seconds, True),
-                        idle_instructions(tools, [tools["bare_qt"], "--timers"], xserver, args.instr_seconds, False))
+                        idle_instructions(tools, [tools["bare_qt"], "--caption"], xserver, args.instr_seconds,
+                                          False))
     finally:
         xserver.close()
     load_after = os.getloadavg()
-    print_table(start_up_rows(args.runs, startup, ratios) + idle_rows(args.idle, *idles, instructions) + rows)
+    print_table(start_up_rows(args.runs, startup, ratios, names)
+                + idle_rows(args.idle, "board shown", board, caption_floor, "caption floor")
+                + idle_rows(args.idle, "splash shown", splash, label_floor, "label floor")
+                + instruction_rows(*instructions, len(names))
+                + widen(rows, len(names)), names)
     print(f"\nLoad average (1 min) before and after: {load_before[0]:.2f}, {load_after[0]:.2f}"
           f" on {os.cpu_count()} CPUs")
 

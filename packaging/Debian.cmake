@@ -14,6 +14,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Mathis Varennec <varko@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Opened at the first beep rather than linked, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libcanberra0)
 # The alert sound comes from the theme; without it the game rings the X bell.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS sound-theme-freedesktop)
 # The long description; CPack puts the summary above it and indents it.

@@ -53,7 +53,12 @@ TForm1::TForm1()
                             .Caption = "&Quitter",
                             .TabOrder = 1,
                             .OnClick = Handler(this, &TForm1::Button2Click)});
-    Timer1 = AddTimer({.Name = "Timer1", .Interval = 200, .Enabled = true, .OnTimer = Handler(this, &TForm1::Timer1Timer)});
+    // A hidden window's flashing title shows nothing.
+    Timer1 = AddTimer({.Name = "Timer1",
+                       .Interval = 200,
+                       .Enabled = true,
+                       .OnTimer = Handler(this, &TForm1::Timer1Timer),
+                       .Quiet = [this] { return Visible() ? 0 : TTimer::Forever; }});
     // Ten milliseconds per step, so that the hundred steps are seen to run.
     Timer2 = AddTimer({.Name = "Timer2", .Interval = 10, .Enabled = false, .OnTimer = Handler(this, &TForm1::Timer2Timer)});
 

@@ -53,8 +53,16 @@ TForm2::TForm2()
 
     BuildBoard();
     BuildPanels();
-    Timer1 = AddTimer({.Name = "Timer1", .Interval = 100, .Enabled = true, .OnTimer = Handler(this, &TForm2::Timer1Timer)});
-    Timer2 = AddTimer({.Name = "Timer2", .Interval = 50, .Enabled = true, .OnTimer = Handler(this, &TForm2::Timer2Timer)});
+    Timer1 = AddTimer({.Name = "Timer1",
+                       .Interval = 100,
+                       .Enabled = true,
+                       .OnTimer = Handler(this, &TForm2::Timer1Timer),
+                       .Quiet = [this] { return MirrorQuiet(); }});
+    Timer2 = AddTimer({.Name = "Timer2",
+                       .Interval = 50,
+                       .Enabled = true,
+                       .OnTimer = Handler(this, &TForm2::Timer2Timer),
+                       .Quiet = [this] { return JudgeQuiet(); }});
     Timer3 = AddTimer({.Name = "Timer3", .Interval = 500, .Enabled = true, .OnTimer = Handler(this, &TForm2::Timer3Timer)});
 
     OnCreate = Handler(this, &TForm2::FormCreate);
@@ -267,9 +275,14 @@ void TForm2::Timer1Timer(TObject*)
 // The time elapsed since the start, on the steady clock: midnight, a change
 // to or from summer time or a correction of the computer's clock leave the
 // count as it is. Past 24 hours the text starts again from 00:00:00.
+std::int64_t TForm2::ClockElapsed() const
+{
+    return TickCount() - StartTicks;
+}
+
 void TForm2::ClockStep()
 {
-    const std::int64_t elapsed = TickCount() - StartTicks;
+    const std::int64_t elapsed = ClockElapsed();
     // The text changes once a second; formatting it twenty times a second
     // would only find the same caption again.
     if (elapsed / 1000 == shownSecond_)
@@ -391,4 +404,73 @@ void TForm2::WinAction(int code)
     Form5->Show();
     Form5->S->SetBrushColor(code == 1 ? clRed : clYellow);
     Timer2->SetEnabled(false);
+}
+
+// What a tick can change. A tick of the mirror or of the judge that would
+// write what is already there is let pass, and its timer sleeps until the
+// state it reads has changed: the program then wakes only to draw.
+namespace {
+// The cell code the mirror writes for a disc's colour.
+std::int32_t CodeOf(TColor colour)
+{
+    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
+}
+
+bool TopRowFull()
+{
+    for (int j = 1; j <= 7; ++j)
+        if (BoardMatrix[1][j] == 0)
+            return false;
+    return true;
+}
+
+// Whether the judge, reading BoardMatrix as it is now, finds a draw or a four.
+bool MatrixHoldsAResult()
+{
+    if (TopRowFull())
+        return true;
+    for (const TDiagonalLine& line : DiagonalLines)
+        if (FourOnLine(line))
+            return true;
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 7; ++j)
+            if ((i <= 3 && FourAt(i, j, 1, 0)) || (j <= 4 && FourAt(i, j, 0, 1)))
+                return true;
+    return false;
+}
+}  // namespace
+
+// The matrix and its labels already hold what a mirror tick would write.
+bool TForm2::MatrixMirrorsTheDiscs() const
+{
+    static const std::string CodeText[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 7; ++j) {
+            const std::int32_t code = CodeOf(S[7 * (6 - i) + j]->BrushColor());
+            if (BoardMatrix[i][j] != code || lab[7 * (i - 1) + j]->Caption() != CodeText[code])
+                return false;
+        }
+    return true;
+}
+
+// 0 when the next clock step changes tps.
+std::int64_t TForm2::MsUntilTheClockMoves() const
+{
+    const TTime elapsed = ClockElapsed();
+    return elapsed / 1000 == shownSecond_ ? 1000 - elapsed % 1000 : 0;
+}
+
+// A tick after a reset always counts: it tells the judge the matrix is new.
+std::int64_t TForm2::MirrorQuiet() const
+{
+    return MatrixMirrorsTheDiscs() && !matrixBeforeReset_ ? TTimer::Forever : 0;
+}
+
+// With neither a draw nor a four in the matrix, and the last draw check's
+// flag down, the judge finds nothing: only the clock can change.
+std::int64_t TForm2::JudgeQuiet() const
+{
+    if (BoardFull != 0 || MatrixHoldsAResult())
+        return 0;
+    return MsUntilTheClockMoves();
 }

@@ -78,11 +78,20 @@ private:
     void BuildBoard();
     void BuildPanels();
     void ClockStep();
+    // The time the clock shows, to the millisecond.
+    std::int64_t ClockElapsed() const;
     // The whole second tps shows, so that the clock formats only when it moves.
     std::int64_t shownSecond_ = -1;
     // Set by a reset, cleared by the mirror: BoardMatrix still holds the
     // discs from before the reset.
     bool matrixBeforeReset_ = false;
+
+    // What the timers' ticks can change, so that those that would change
+    // nothing need not wake the program.
+    bool MatrixMirrorsTheDiscs() const;
+    std::int64_t MsUntilTheClockMoves() const;
+    std::int64_t MirrorQuiet() const;
+    std::int64_t JudgeQuiet() const;
     void DrawCheck();
     void WinAction(int code);
 };

@@ -15,6 +15,7 @@ add_executable(game_test
   ${game_dir}/JudgeTest.cpp
   ${game_dir}/Timer2SwitchTest.cpp
   ${game_dir}/MarqueeTest.cpp
+  ${game_dir}/IdleTest.cpp
   ${game_dir}/ResultWindowsTest.cpp
   ${game_dir}/ErrorBoxTest.cpp
   ${game_dir}/WholeGameTest.cpp

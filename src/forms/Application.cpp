@@ -8,10 +8,12 @@ TApplication::TApplication(IBackend& backend, IScheduler& scheduler, IClock& clo
     : backend_(backend), scheduler_(scheduler), clock_(clock)
 {
     Application = this;
+    scheduler_.SetQuietCheck([this] { CheckTimers(); });
 }
 
 TApplication::~TApplication()
 {
+    scheduler_.SetQuietCheck(nullptr);
     // Last created first; their timers stop with them.
     while (!forms_.empty())
         forms_.pop_back();
@@ -26,6 +28,19 @@ void TApplication::Adopt(std::unique_ptr<TForm> form)
     f.SetPeer(backend_.CreatePeer(f));
     if (f.OnCreate)
         f.OnCreate(&f);
+    NoteChange();
+}
+
+void TApplication::CheckTimers()
+{
+    const TTime second = clock_.Now() / 1000;
+    if (changes_ == checkedChanges_ && second == checkedSecond_)
+        return;
+    checkedChanges_ = changes_;
+    checkedSecond_ = second;
+    for (const auto& form : forms_)
+        for (const auto& timer : form->Timers())
+            timer->CheckQuiet();
 }
 
 void TApplication::Run()
@@ -54,6 +69,7 @@ void TApplication::Place(TForm& form)
 
 void TApplication::ShowForm(TForm& form)
 {
+    NoteChange();
     if (!form.visible_) {
         if (form.OnShow)
             form.OnShow(&form);
@@ -74,6 +90,7 @@ void TApplication::ShowForm(TForm& form)
 
 void TApplication::HideForm(TForm& form)
 {
+    NoteChange();
     if (!form.visible_)
         return;
     form.visible_ = false;
@@ -179,6 +196,7 @@ void TApplication::Dispatch(const std::function<void()>& handler)
     } catch (...) {
         ShowException("Erreur inattendue");
     }
+    NoteChange();
 }
 
 void TApplication::ShowException(const std::string& message)

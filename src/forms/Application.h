@@ -18,6 +18,7 @@
 #include "Form.h"
 #include "Services.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,13 @@ public:
     IClock& Clock() const { return clock_; }
     // Creation order of timers, so that ties tick in a fixed order.
     int NextTimerOrder() { return timerOrder_++; }
+    // Lets every timer know whether its coming ticks can change anything.
+    // The scheduler calls it before time passes; the timers are asked again
+    // only once something they may read has changed: an event handled, a
+    // control changed, a window shown or hidden, or the clock's second.
+    void CheckTimers();
+    // A control changed, perhaps outside any event (a test sets a disc).
+    void NoteChange() { ++changes_; }
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
@@ -94,6 +102,11 @@ private:
     TForm* active_ = nullptr;
     bool terminated_ = false;
     int timerOrder_ = 0;
+    // Changes counted, and the count and the clock's second when the timers
+    // were last asked.
+    std::uint64_t changes_ = 0;
+    std::uint64_t checkedChanges_ = ~std::uint64_t{0};
+    TTime checkedSecond_ = -1;
 };
 
 // The one application object of the program.

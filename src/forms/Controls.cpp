@@ -63,6 +63,8 @@ bool TControl::Showing() const
 
 void TControl::Changed()
 {
+    if (Application)
+        Application->NoteChange();
     if (IFormPeer* peer = form_.Peer())
         peer->ControlChanged(*this);
 }
@@ -134,6 +136,15 @@ const TRgbImage* TImage::Picture() const
         }
     }
     return picture_.get();
+}
+
+void TImage::ReleasePicture() const
+{
+    // A picture that failed to decode stays failed: its error is shown once.
+    if (!picture_)
+        return;
+    picture_.reset();
+    decoded_ = false;
 }
 
 TGauge::TGauge(TForm& form, Props p)

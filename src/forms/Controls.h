@@ -141,6 +141,9 @@ public:
     // nullptr when the box has no picture, or when its data cannot be
     // decoded: that error goes to the application's error box, once.
     const TRgbImage* Picture() const;
+    // Frees the decoded pixels, for a window that has made its own copy of
+    // them to draw; asked for again, they are decoded again.
+    void ReleasePicture() const;
     // The picture's size as its header gives it; 0 x 0 without a picture.
     int PictureWidth() const { return header_.Width; }
     int PictureHeight() const { return header_.Height; }

@@ -17,12 +17,25 @@ class TControl;
 class IScheduler {
 public:
     using TimerId = std::uint64_t;
+    // A quiet that lasts until it is ended.
+    static constexpr std::int64_t Forever = INT64_MAX;
     virtual ~IScheduler() = default;
     // Starts a repeating timer whose first tick comes one interval from now.
-    // Timers due at the same moment tick in increasing `order`. Returns 0 when
-    // no timer can be started.
+    // Its rhythm is fixed from then on: it ticks at the start plus whole
+    // intervals, one tick however late. Timers due at the same moment tick in
+    // increasing `order`. Returns 0 when no timer can be started.
     virtual TimerId StartTimer(int intervalMs, int order, std::function<void()> tick) = 0;
     virtual void StopTimer(TimerId id) = 0;
+    // Lets the ticks of a running timer pass unseen for the next `ms`
+    // milliseconds (Forever: until told otherwise), so that nothing wakes
+    // for them. The timer keeps its rhythm: it ticks again at the first time
+    // of its rhythm after the quiet. 0 ends a quiet now and leaves a running
+    // timer as it is.
+    virtual void SetQuiet(TimerId id, std::int64_t ms) = 0;
+    // Called whenever time is about to pass: before the program waits for
+    // its next event, and between two ticks due at the same moment. The
+    // application sets its timers' quiets there.
+    virtual void SetQuietCheck(std::function<void()> check) = 0;
 };
 
 class IClock {

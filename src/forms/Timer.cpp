@@ -3,7 +3,7 @@
 #include "Application.h"
 
 TTimer::TTimer(TForm& owner, Props p)
-    : OnTimer(std::move(p.OnTimer)), owner_(owner), name_(std::move(p.Name)), interval_(p.Interval),
+    : OnTimer(std::move(p.OnTimer)), Quiet(std::move(p.Quiet)), owner_(owner), name_(std::move(p.Name)), interval_(p.Interval),
       order_(Application->NextTimerOrder())
 {
     SetEnabled(p.Enabled);
@@ -58,4 +58,18 @@ void TTimer::Tick()
         if (enabled_ && OnTimer)
             OnTimer(this);
     });
+}
+
+void TTimer::CheckQuiet()
+{
+    if (id_ == 0)
+        return;
+    std::int64_t ms = 0;
+    try {
+        ms = Quiet ? Quiet() : 0;
+    } catch (...) {
+        // Not sure: let the tick run, and its handler's error be shown.
+        ms = 0;
+    }
+    Application->Scheduler().SetQuiet(id_, ms);
 }

@@ -4,15 +4,26 @@
 #include "Controls.h"
 #include "Services.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+
+// How long from now, in milliseconds, the ticks of a timer can change
+// nothing: 0 when the next tick may change something, TTimer::Forever when
+// none can until something the tick reads has changed.
+using TQuietEvent = std::function<std::int64_t()>;
 
 class TTimer : public TObject {
 public:
+    static constexpr std::int64_t Forever = IScheduler::Forever;
+
     struct Props {
         std::string Name;
         int Interval = 1000;
         bool Enabled = true;
         TNotifyEvent OnTimer;
+        // Without it every tick runs OnTimer.
+        TQuietEvent Quiet;
     };
     TTimer(TForm& owner, Props props);
     ~TTimer() override;
@@ -28,7 +39,13 @@ public:
     int Interval() const { return interval_; }
     void SetInterval(int interval);
 
+    // Asks Quiet whether the coming ticks can change anything. Those that
+    // cannot pass without waking the program; the timer keeps its rhythm,
+    // so the first tick that runs comes exactly when it would have come.
+    void CheckQuiet();
+
     TNotifyEvent OnTimer;
+    TQuietEvent Quiet;
 
 private:
     void Start();

@@ -30,17 +30,42 @@ void SilenceAlsa() {
     }
 }
 
-ca_context* CreateContext() {
-    SilenceAlsa();
-    ca_context* context = nullptr;
-    if (ca_context_create(&context) != CA_SUCCESS) {
+// libcanberra and the half-dozen libraries it brings (Vorbis, Ogg, its
+// cache and its module loader) cost start-up time and memory, and most runs
+// never beep: the library is opened at the first beep, by name.
+struct Canberra {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+};
+
+bool Open(Canberra& canberra) {
+    void* library = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) {
+        return false;
+    }
+    // Kept open to the end, as the context that uses it.
+    canberra.create = reinterpret_cast<decltype(&ca_context_create)>(dlsym(library, "ca_context_create"));
+    canberra.changeProps =
+        reinterpret_cast<decltype(&ca_context_change_props)>(dlsym(library, "ca_context_change_props"));
+    canberra.play = reinterpret_cast<decltype(&ca_context_play)>(dlsym(library, "ca_context_play"));
+    return canberra.create != nullptr && canberra.changeProps != nullptr && canberra.play != nullptr;
+}
+
+ca_context* CreateContext(Canberra& canberra) {
+    if (!Open(canberra)) {
         return nullptr;
     }
-    ca_context_change_props(context,
-                            CA_PROP_APPLICATION_NAME, "Quarvel",
-                            CA_PROP_APPLICATION_ID, "org.example.Quarvel",
-                            CA_PROP_APPLICATION_ICON_NAME, "org.example.Quarvel",
-                            nullptr);
+    SilenceAlsa();
+    ca_context* context = nullptr;
+    if (canberra.create(&context) != CA_SUCCESS) {
+        return nullptr;
+    }
+    canberra.changeProps(context,
+                         CA_PROP_APPLICATION_NAME, "Quarvel",
+                         CA_PROP_APPLICATION_ID, "org.example.Quarvel",
+                         CA_PROP_APPLICATION_ICON_NAME, "org.example.Quarvel",
+                         nullptr);
     return context;
 }
 
@@ -50,12 +75,13 @@ bool PlayAlertSound() {
     // One context for the whole run, kept to the end: libcanberra caches the
     // opened driver and the decoded theme in it. It stays reachable from this
     // variable, so it is not a leak.
-    static ca_context* context = CreateContext();
+    static Canberra canberra;
+    static ca_context* context = CreateContext(canberra);
     if (context == nullptr) {
         return false;
     }
-    return ca_context_play(context, 0,
-                           CA_PROP_EVENT_ID, "bell",
-                           CA_PROP_EVENT_DESCRIPTION, "Signal d'alerte",
-                           nullptr) == CA_SUCCESS;
+    return canberra.play(context, 0,
+                         CA_PROP_EVENT_ID, "bell",
+                         CA_PROP_EVENT_DESCRIPTION, "Signal d'alerte",
+                         nullptr) == CA_SUCCESS;
 }

@@ -21,6 +21,13 @@ TEST_F(LayerTest, APictureIsCheckedWhenBuiltAndDecodedOnceWhenFirstAskedFor)
     EXPECT_EQ(picture->Pixels.size(), 250u * 351u * 3u);
     EXPECT_EQ(image->Picture(), picture);
     EXPECT_TRUE(backend.errors.empty());
+
+    // Released once a window has its own copy, decoded again if asked for.
+    const std::vector<std::uint8_t> pixels = picture->Pixels;
+    image->ReleasePicture();
+    const TRgbImage* again = image->Picture();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Pixels, pixels);
 }
 
 TEST_F(LayerTest, DamagedPictureData)
@@ -34,6 +41,7 @@ TEST_F(LayerTest, DamagedPictureData)
     const std::vector<std::uint8_t> cut(wolf.begin(), wolf.begin() + static_cast<long>(wolf.size() / 2));
     auto* image = a->Add<TImage>({.Name = "Cut", .Jpeg = cut});
     EXPECT_EQ(image->Picture(), nullptr);
+    image->ReleasePicture();
     EXPECT_EQ(image->Picture(), nullptr);
     ASSERT_EQ(backend.errors.size(), 1u);
     EXPECT_EQ(backend.errors[0].Title, "quarvel");

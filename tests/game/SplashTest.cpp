@@ -162,10 +162,15 @@ TEST_F(GameTest, TitleHasTheCaptionColourThenFlashesBlueAndRed)
     }
 }
 
-TEST_F(BoardTest, TheHiddenTitleGoesOnFlashing)
+// Timer1 runs in every state, Done included; but the flash of a window that
+// is never shown again shows nothing, so its ticks pass without waking the
+// program and the hidden title keeps the colour it was hidden with.
+TEST_F(BoardTest, TheHiddenTitleFlashesUnseen)
 {
     const TColor before = Form1->Label1->Font().Color;
-    advance(200);
-    EXPECT_NE(Form1->Label1->Font().Color, before);
+    const int repaints = backend.Repaints(*Form1->Label1);
+    advance(10'000);
     EXPECT_TRUE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Label1->Font().Color, before);
+    EXPECT_EQ(backend.Repaints(*Form1->Label1), repaints);
 }

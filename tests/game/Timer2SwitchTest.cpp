@@ -103,6 +103,9 @@ TEST(Timer2Switch, NoOtherWindowStopsIt)
 TEST_F(BoardTest, EnablingTheRunningTimerKeepsItsRhythm)
 {
     std::vector<std::int64_t> ticks;
+    // Every tick runs, also those that would find nothing to change, so
+    // that the rhythm shows in the handler's calls.
+    Form2->Timer2->Quiet = nullptr;
     const auto judge = Form2->Timer2->OnTimer;
     Form2->Timer2->OnTimer = [&](TObject* sender) {
         ticks.push_back(elapsed());

@@ -24,11 +24,7 @@ public:
     void FocusChanged() override {}
 
 private:
-    void Log(std::string event)
-    {
-        if (backend_.logEvents)
-            backend_.events.push_back(std::move(event));
-    }
+    void Log(std::string event) { backend_.Log(std::move(event)); }
 
     RecordingBackend& backend_;
     TForm& form_;
@@ -42,8 +38,14 @@ std::unique_ptr<IFormPeer> RecordingBackend::CreatePeer(TForm& form)
 void RecordingBackend::Beep()
 {
     ++beeps;
-    if (logEvents)
-        events.push_back("beep");
+    Log("beep");
+}
+
+void RecordingBackend::Log(std::string event)
+{
+    if (!logEvents)
+        return;
+    events.push_back(clock ? std::to_string(clock()) + " " + event : std::move(event));
 }
 
 int RecordingBackend::FrameWidth(const TForm& form)

@@ -45,9 +45,14 @@ public:
     // "Form2 active", "beep".
     bool logEvents = false;
     std::vector<std::string> events;
+    // When set, every event logged starts with the moment it happened, as
+    // this gives it: "601250 Form5 shown".
+    std::function<long long()> clock;
     // Called at every repaint of a control, when set: lets a test look at
     // the program's state at that moment.
     std::function<void(const TControl&)> onRepaint;
+    // Adds an event to the log, when logging.
+    void Log(std::string event);
 
 private:
     friend class RecordingPeer;

@@ -5,9 +5,13 @@
 #include "Assets.h"
 #include "FormWindow.h"
 #include "ManualScheduler.h"
+#include "Dib.h"
 #include "QtBackend.h"
+#include "TimerHost.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -330,6 +334,61 @@ TEST_F(BackendTest, TimerTicksAndMayStopItselfInsideItsTick)
     Settle();
     Settle();
     EXPECT_EQ(ticks, 1);
+}
+
+// The one Qt timer is set for the next tick that may change something;
+// quiet timers do not count, and a woken one keeps its rhythm.
+TEST(TimerHost, ArmsItsQtTimerForTheNextTickThatMayChangeSomething)
+{
+    qtforms::TimerHost host;
+    const std::int64_t before = qtforms::TimerHost::Now();
+    const auto slow = host.Start(1000, 0, [] {});
+    const auto fast = host.Start(300, 1, [] {});
+    const std::int64_t after = qtforms::TimerHost::Now();
+    const auto armedAt = [&](std::int64_t ms) {
+        return host.ArmedFor() >= before + ms * 1'000'000 && host.ArmedFor() <= after + ms * 1'000'000;
+    };
+    host.Refresh();
+    EXPECT_TRUE(armedAt(300));
+    host.SetQuiet(fast, IScheduler::Forever);
+    host.Refresh();
+    EXPECT_TRUE(armedAt(1000));
+    host.SetQuiet(fast, 450);  // its ticks at 300 and 600 ms pass: 600 is still within the quiet
+    host.Refresh();
+    EXPECT_TRUE(armedAt(600) || armedAt(900));
+    host.SetQuiet(slow, IScheduler::Forever);
+    host.SetQuiet(fast, IScheduler::Forever);
+    host.Refresh();
+    EXPECT_EQ(host.ArmedFor(), -1) << "nothing to wake for";
+    host.SetQuiet(fast, 0);
+    host.Refresh();
+    EXPECT_TRUE(armedAt(300)) << "woken, at the next time of its rhythm";
+    host.Stop(fast);
+    host.Stop(slow);
+    EXPECT_EQ(host.ArmedFor(), -1);
+}
+
+// The icons and the glyph read without Qt's image plugins are the pictures
+// Qt's own readers make of them.
+TEST(Bitmaps, ReadAsQtReadsThem)
+{
+    const auto qtRead = [](std::span<const std::uint8_t> data, const char* format) {
+        QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+        QBuffer buffer(&bytes);
+        return QImageReader(&buffer, format).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage glyph = qtforms::ImageFromBmp(assets::ArrowBmp());
+    ASSERT_FALSE(glyph.isNull());
+    EXPECT_EQ(glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied), qtRead(assets::ArrowBmp(), "BMP"));
+    for (const auto ico : {assets::ApplicationIco(), assets::SplashIco()}) {
+        const QImage icon = qtforms::ImageFromIco(ico);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.size(), QSize(32, 32));
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied), qtRead(ico, "ICO"));
+    }
+    const std::uint8_t cut[] = {'B', 'M', 0, 0};
+    EXPECT_TRUE(qtforms::ImageFromBmp(cut).isNull());
+    EXPECT_TRUE(qtforms::ImageFromIco(assets::SplashIco().first(40)).isNull());
 }
 
 TEST_F(BackendTest, TimeOfDayIsTheLocalTime)

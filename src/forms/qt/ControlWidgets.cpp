@@ -1,6 +1,7 @@
 #include "ControlWidgets.h"
 
 #include "Application.h"
+#include "Dib.h"
 #include "Fonts.h"
 #include "GraphicPainter.h"
 #include "Palette.h"
@@ -35,7 +36,9 @@ void ButtonWidget::SetGlyph()
     const auto glyph = static_cast<const TBitBtn&>(button_).Glyph();
     if (glyph.empty())
         return;
-    const QImage image = QImage::fromData(glyph.data(), static_cast<int>(glyph.size()), "BMP");
+    QImage image = ImageFromBmp(glyph);
+    if (image.isNull())
+        image = QImage::fromData(glyph.data(), static_cast<int>(glyph.size()), "BMP");
     if (image.isNull())
         return;
     // The colour of the bottom-left pixel is the glyph's transparent colour.

@@ -42,10 +42,23 @@ std::optional<std::string> CheckXServer()
     return problem;
 }
 
+// Qt's X11 windows put each repaint through shared memory and, before
+// painting into it again, wait for the X server to have read it: a round
+// trip that wakes Qt's X reader thread, then the main thread, at every
+// repaint. The program repaints a few small boxes at a time (the splash
+// title five times a second, the clock once a second); sent through the
+// socket they cost the server one copy and the program no wait. A choice
+// the user made in QT_XCB_NO_MITSHM stands.
+void SendImagesThroughTheSocket()
+{
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
+}
+
 }  // namespace
 
 std::optional<std::string> PrepareDisplay()
 {
+    SendImagesThroughTheSocket();
     if (IsSet("QT_QPA_PLATFORM")) {
         const std::string_view platform = std::getenv("QT_QPA_PLATFORM");
         if (!platform.starts_with("xcb"))

@@ -79,6 +79,19 @@ void Register(const QByteArray& data)
         QFontDatabase::addApplicationFontFromData(data);
 }
 
+// The outline face draws the board's clock, two dialog texts and scaled
+// screens, none of them on the splash window: it is registered when first
+// asked for, not while the user waits for the splash window.
+void LoadOutlineFace()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    Register(Bytes(fonts::LiberationSansRegular()));
+    Register(Bytes(fonts::LiberationSansBold()));
+}
+
 }  // namespace
 
 void LoadEmbeddedFonts()
@@ -91,8 +104,6 @@ void LoadEmbeddedFonts()
     Register(ui);
     Register(WithStrikeFirst(QByteArray(ui.constData(), ui.size()), 1));
     Register(WithStrikeFirst(QByteArray(ui.constData(), ui.size()), 2));
-    Register(Bytes(fonts::LiberationSansRegular()));
-    Register(Bytes(fonts::LiberationSansBold()));
     Register(Bytes(fonts::YanoneKaffeesatzBold()));
 }
 
@@ -121,6 +132,8 @@ DrawFont ToDrawFont(const TFont& font)
         qfont = QFont(OutlineFamily);
         qfont.setPixelSize(font.Height);
     }
+    if (qfont.family() == OutlineFamily)
+        LoadOutlineFace();
     const bool bitmap = qfont.family() == UiFamily;
     qfont.setBold(font.Bold && !bitmap);
     // The classic synthetic bold of a bitmap face: every character one

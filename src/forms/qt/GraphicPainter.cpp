@@ -159,6 +159,8 @@ void GraphicPainter::PaintImage(QPainter& painter, const TImage& image)
                                   ? source.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                   : source.copy();
         cached = pictures_.emplace(&image, QPixmap::fromImage(fitted)).first;
+        // The window draws from its own copy from now on.
+        image.ReleasePicture();
     }
     painter.setClipRect(box, Qt::IntersectClip);
     painter.drawPixmap(box.topLeft(), cached->second);

@@ -2,11 +2,13 @@
 
 #include "Accessibility.h"
 #include "Application.h"
+#include "Dib.h"
 #include "Fonts.h"
 #include "FormWindow.h"
 #include "Keyboard.h"
 #include "Palette.h"
 #include "Sound.h"
+#include "TimerHost.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -15,44 +17,10 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QTimerEvent>
 
 #include <chrono>
-#include <map>
 
 namespace qtforms {
-
-// Real timers: one object, one Qt timer each, so a tick costs a map look-up.
-// Qt delivers one tick however late it is, so ticks never pile up.
-class TimerHost : public QObject {
-public:
-    IScheduler::TimerId Start(int intervalMs, std::function<void()> tick)
-    {
-        const int id = startTimer(intervalMs, intervalMs < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
-        if (id > 0)
-            ticks_.emplace(id, std::move(tick));
-        return id > 0 ? static_cast<IScheduler::TimerId>(id) : 0;
-    }
-    void Stop(IScheduler::TimerId id)
-    {
-        if (ticks_.erase(static_cast<int>(id)) > 0)
-            killTimer(static_cast<int>(id));
-    }
-
-protected:
-    void timerEvent(QTimerEvent* event) override
-    {
-        const auto found = ticks_.find(event->timerId());
-        if (found == ticks_.end())
-            return;
-        // The handler may stop or restart its own timer.
-        const std::function<void()> tick = found->second;
-        tick();
-    }
-
-private:
-    std::map<int, std::function<void()>> ticks_;
-};
 
 namespace {
 
@@ -62,7 +30,9 @@ constexpr QSize kFrameGuess(2, 21);
 
 QIcon IconFromIco(std::span<const std::uint8_t> ico)
 {
-    const QImage image = QImage::fromData(ico.data(), static_cast<int>(ico.size()), "ICO");
+    QImage image = ImageFromIco(ico);
+    if (image.isNull())
+        image = QImage::fromData(ico.data(), static_cast<int>(ico.size()), "ICO");
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
@@ -172,14 +142,24 @@ void QtBackend::Quit()
     QCoreApplication::exit(0);
 }
 
-IScheduler::TimerId QtBackend::StartTimer(int intervalMs, int /*order*/, std::function<void()> tick)
+IScheduler::TimerId QtBackend::StartTimer(int intervalMs, int order, std::function<void()> tick)
 {
-    return timers_->Start(intervalMs, std::move(tick));
+    return timers_->Start(intervalMs, order, std::move(tick));
 }
 
 void QtBackend::StopTimer(TimerId id)
 {
     timers_->Stop(id);
+}
+
+void QtBackend::SetQuiet(TimerId id, std::int64_t ms)
+{
+    timers_->SetQuiet(id, ms);
+}
+
+void QtBackend::SetQuietCheck(std::function<void()> check)
+{
+    timers_->SetCheck(std::move(check));
 }
 
 TTime QtBackend::Now()

@@ -60,6 +60,8 @@ public:
 
     TimerId StartTimer(int intervalMs, int order, std::function<void()> tick) override;
     void StopTimer(TimerId id) override;
+    void SetQuiet(TimerId id, std::int64_t ms) override;
+    void SetQuietCheck(std::function<void()> check) override;
     TTime Now() override;
     std::int64_t Ticks() override;
 
