@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr Qt::WindowFlags kToolFrame = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-constexpr int kColumns = 11;
-constexpr int kRows = 8;  // 11 x 8 = 88 widgets
+constexpr Qt::WindowFlags ToolFrame = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr int Columns = 11;
+constexpr int Rows = 8;  // 11 x 8 = 88 widgets
 
 std::unique_ptr<QWidget> ToolWindow(const QString& title, int width, int height)
 {
-    auto window = std::make_unique<QWidget>(nullptr, kToolFrame);
+    auto window = std::make_unique<QWidget>(nullptr, ToolFrame);
     window->setWindowTitle(title);
     window->setFixedSize(width, height);
     return window;
@@ -39,9 +39,9 @@ std::unique_ptr<QWidget> ToolWindow(const QString& title, int width, int height)
 // Buttons and labels in turn, on a grid of 51 x 33 cells.
 void Fill(QWidget& window)
 {
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) {
-            const int n = row * kColumns + column;
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column) {
+            const int n = row * Columns + column;
             QWidget* child = n % 2 ? static_cast<QWidget*>(new QLabel(QString::number(n), &window))
                                    : new QPushButton(QStringLiteral("&%1").arg(n), &window);
             child->setGeometry(column * 51, row * 33, 49, 31);

@@ -35,7 +35,7 @@ std::string Shows(const TControl& control)
 }
 
 // 9:59:58.650: the clock's seconds fall between the caption's ticks.
-constexpr TTime kStart = ((9 * 60 + 59) * 60 + 58) * TTime{1000} + 650;
+constexpr TTime Start = ((9 * 60 + 59) * 60 + 58) * TTime{1000} + 650;
 
 using Script = std::function<void(ProgramHarness&)>;
 
@@ -45,7 +45,7 @@ using Script = std::function<void(ProgramHarness&)>;
 // what it shows.
 std::vector<std::string> Seen(const Script& script, bool everyTick)
 {
-    ProgramHarness h(ProgramHarness::Options{.timeOfDay = kStart});
+    ProgramHarness h(ProgramHarness::Options{.timeOfDay = Start});
     if (everyTick)
         RunEveryTick(h.app());
     h.backend.logEvents = true;
@@ -63,7 +63,7 @@ std::vector<std::string> Seen(const Script& script, bool everyTick)
     return seen;
 }
 
-constexpr std::int64_t kTenMinutes = 10 * 60'000;
+constexpr std::int64_t TenMinutes = 10 * 60'000;
 
 // Moves a few milliseconds apart, none on a tick.
 void PlaySlowly(ProgramHarness& h, std::string_view columns)
@@ -93,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptRow{"SplashIdleThenJouer",
                   [](ProgramHarness& h) {
-                      h.advance(kTenMinutes + 7);
+                      h.advance(TenMinutes + 7);
                       h.press(*Form1, "J");
                       h.advance(3000);
                   }},
         ScriptRow{"BoardIdleThenAWinAndRejouer",
                   [](ProgramHarness& h) {
                       h.startGame();
-                      h.advance(kTenMinutes + 37);
+                      h.advance(TenMinutes + 37);
                       PlaySlowly(h, RedWinsGame);
                       h.advance(500);
                       h.click(*Form5->Button1);
@@ -109,14 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptRow{"BoardIdleThenADraw",
                   [](ProgramHarness& h) {
                       h.startGame();
-                      h.advance(kTenMinutes + 11);
+                      h.advance(TenMinutes + 11);
                       PlaySlowly(h, DrawGame);
                       h.advance(2000);
                   }},
         ScriptRow{"DialogsRestartTheClock",
                   [](ProgramHarness& h) {
                       h.startGame();
-                      h.advance(kTenMinutes + 433);
+                      h.advance(TenMinutes + 433);
                       h.click(*Form2->Button2);
                       h.advance(1234);
                       h.click(*Form7->Button1);
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptRow{"TimeOfDaySetDuringTheQuiet",
                   [](ProgramHarness& h) {
                       h.startGame();
-                      h.advance(kTenMinutes + 20);
+                      h.advance(TenMinutes + 20);
                       h.setTime("15:30:00.420");
                       h.advance(3000);
                       h.setTime("15:29:59.990");
@@ -142,7 +142,7 @@ TEST(Idle, AfterTenIdleMinutesTheMirrorAndTheJudgeKeepTheirPhase)
     const std::vector<std::string> seen = Seen(
         [](ProgramHarness& h) {
             h.startGame();
-            h.advanceTo(kTenMinutes + 1037);
+            h.advanceTo(TenMinutes + 1037);
             h.play(RedWinsGame);
             h.advance(100);
         },
@@ -168,13 +168,13 @@ class IdleWakeUps : public ::testing::TestWithParam<WakeRow> {};
 // hidden board's caption, which turns twice, and its clock once.
 TEST_P(IdleWakeUps, TheProgramWakesOnlyForWhatChanges)
 {
-    ProgramHarness h(ProgramHarness::Options{.timeOfDay = kStart});
+    ProgramHarness h(ProgramHarness::Options{.timeOfDay = Start});
     if (GetParam().board)
         ASSERT_TRUE(h.startGame());
     h.advance(1000);
     const std::int64_t before = h.scheduler.WakeUps();
-    h.advance(kTenMinutes);
-    EXPECT_EQ(h.scheduler.WakeUps() - before, GetParam().perSecond * kTenMinutes / 1000);
+    h.advance(TenMinutes);
+    EXPECT_EQ(h.scheduler.WakeUps() - before, GetParam().perSecond * TenMinutes / 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IdleWakeUps,

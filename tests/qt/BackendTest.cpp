@@ -71,8 +71,8 @@ QRgb Rgb(TColor c)
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-constexpr QRgb kFace = qRgb(0xD4, 0xD0, 0xC8);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb Face = qRgb(0xD4, 0xD0, 0xC8);
+constexpr QRgb Black = qRgb(0, 0, 0);
 
 QRgb ColorOf(const QImage& image, int x, int y)
 {
@@ -128,9 +128,9 @@ TEST_F(BackendTest, DrawsEachGraphicControlWithItsExactColours)
     const QImage image = Grab(*main);
     // Disc 41 x 49: a 41-pixel circle, centred, so it starts 4 pixels down.
     EXPECT_EQ(ColorOf(image, 30, 34), Rgb(clYellow));
-    EXPECT_EQ(ColorOf(image, 10, 34), kBlack) << "outline at the circle's left edge";
-    EXPECT_EQ(ColorOf(image, 30, 13), kFace) << "above the circle";
-    EXPECT_EQ(ColorOf(image, 30, 14), kBlack) << "the circle's top";
+    EXPECT_EQ(ColorOf(image, 10, 34), Black) << "outline at the circle's left edge";
+    EXPECT_EQ(ColorOf(image, 30, 13), Face) << "above the circle";
+    EXPECT_EQ(ColorOf(image, 30, 14), Black) << "the circle's top";
     // Placeholder picture, with the label created before it covered.
     EXPECT_EQ(ColorOf(image, 5, 145), Rgb(clBlue));
     for (int x = 10; x < 70; ++x)
@@ -150,13 +150,13 @@ TEST_F(BackendTest, GaugeTextInvertsWhatLiesBeneath)
     EXPECT_EQ(ColorOf(image, 121, 42), Rgb(clLime));
     EXPECT_EQ(ColorOf(image, 121 + 48, 42), Rgb(clLime));
     EXPECT_EQ(ColorOf(image, 121 + 49, 42), Rgb(clWhite));
-    EXPECT_EQ(ColorOf(image, 120, 50), kBlack) << "border inside the box";
+    EXPECT_EQ(ColorOf(image, 120, 50), Black) << "border inside the box";
     EXPECT_EQ(ColorOf(image, 119, 50), qRgb(0x80, 0x80, 0x80)) << "sunken frame outside it";
     EXPECT_EQ(ColorOf(image, 221, 50), qRgb(0xFF, 0xFF, 0xFF));
     const QRect lime(inner.left(), inner.top(), 49, inner.height());
     const QRect white(inner.left() + 49, inner.top(), 50, inner.height());
     EXPECT_GT(Count(image, lime, qRgb(0xFF, 0, 0xFF)), 10) << "magenta text over the bar";
-    EXPECT_GT(Count(image, white, kBlack), 10) << "black text over the background";
+    EXPECT_GT(Count(image, white, Black), 10) << "black text over the background";
     EXPECT_EQ(Count(image, inner, Rgb(clLime)) + Count(image, inner, qRgb(0xFF, 0, 0xFF)), lime.width() * lime.height());
 }
 
@@ -213,8 +213,8 @@ TEST_F(BackendTest, HiddenControlsAreNotDrawn)
     main->Box->SetVisible(false);
     Settle();
     const QImage image = Grab(*main);
-    EXPECT_EQ(ColorOf(image, 30, 34), kFace);
-    EXPECT_EQ(ColorOf(image, 200, 120), kFace);
+    EXPECT_EQ(ColorOf(image, 30, 34), Face);
+    EXPECT_EQ(ColorOf(image, 200, 120), Face);
     EXPECT_FALSE(Window(*main).WidgetOf(*main->Box)->isVisible());
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 // A title-bar frame under the usual window managers, until a framed
 // window tells the real one.
-constexpr QSize kFrameGuess(2, 21);
+constexpr QSize FrameGuess(2, 21);
 
 QIcon IconFromIco(std::span<const std::uint8_t> ico)
 {
@@ -111,12 +111,12 @@ TRect QtBackend::Desktop()
 
 int QtBackend::FrameWidth(const TForm& form)
 {
-    return form.ClientWidth() + (frameKnown_ ? frameExtra_ : kFrameGuess).width();
+    return form.ClientWidth() + (frameKnown_ ? frameExtra_ : FrameGuess).width();
 }
 
 int QtBackend::FrameHeight(const TForm& form)
 {
-    return form.ClientHeight() + (frameKnown_ ? frameExtra_ : kFrameGuess).height();
+    return form.ClientHeight() + (frameKnown_ ? frameExtra_ : FrameGuess).height();
 }
 
 void QtBackend::NoteFrame(QSize extra)

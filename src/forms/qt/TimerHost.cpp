@@ -10,13 +10,13 @@ namespace qtforms {
 
 namespace {
 
-constexpr std::int64_t kNsPerMs = 1'000'000;
+constexpr std::int64_t NsPerMs = 1'000'000;
 // The clock a quiet is measured by (the time of day) and the monotonic
 // clock its end is set on are both read in whole milliseconds and never
 // quite agree: a quiet ends this much early, so that no tick that may
 // change something is let pass. Ending early costs at most one tick that
 // finds nothing to do.
-constexpr std::int64_t kQuietMargin = 2 * kNsPerMs;
+constexpr std::int64_t QuietMargin = 2 * NsPerMs;
 
 // The first time of the entry's rhythm at or after `t`.
 template <class E>
@@ -53,9 +53,9 @@ std::int64_t TimerHost::Now()
 IScheduler::TimerId TimerHost::Start(int intervalMs, int order, std::function<void()> tick)
 {
     // A timer of no interval ticks on every pass of the loop.
-    const std::int64_t interval = std::max<std::int64_t>(1, std::int64_t{intervalMs} * kNsPerMs);
+    const std::int64_t interval = std::max<std::int64_t>(1, std::int64_t{intervalMs} * NsPerMs);
     const IScheduler::TimerId id = nextId_++;
-    entries_.emplace(id, Entry{interval, order, Now() + std::int64_t{std::max(intervalMs, 0)} * kNsPerMs, 0,
+    entries_.emplace(id, Entry{interval, order, Now() + std::int64_t{std::max(intervalMs, 0)} * NsPerMs, 0,
                                std::move(tick)});
     Arm();
     return id;
@@ -73,10 +73,10 @@ void TimerHost::SetQuiet(IScheduler::TimerId id, std::int64_t ms)
     if (found == entries_.end())
         return;
     std::int64_t& until = found->second.quietUntil;
-    if (ms >= IScheduler::Forever / kNsPerMs)
+    if (ms >= IScheduler::Forever / NsPerMs)
         until = IScheduler::Forever;
-    else if (ms > 0 && ms * kNsPerMs > kQuietMargin)
-        until = Now() + ms * kNsPerMs - kQuietMargin;
+    else if (ms > 0 && ms * NsPerMs > QuietMargin)
+        until = Now() + ms * NsPerMs - QuietMargin;
     else
         // Woken by a tick, the timer's ticks after that one run, those due
         // at the same moment included; woken by anything else, those from
@@ -116,7 +116,7 @@ void TimerHost::Arm()
     // A precise timer never fires early; a coarse one may fire 5 % early or
     // late, which for a quiet second is a whole tick of a 50 ms timer.
     const std::int64_t wait = std::max<std::int64_t>(0, next - Now());
-    alarm_.start(static_cast<int>(std::min<std::int64_t>((wait + kNsPerMs - 1) / kNsPerMs, 1 << 30)),
+    alarm_.start(static_cast<int>(std::min<std::int64_t>((wait + NsPerMs - 1) / NsPerMs, 1 << 30)),
                  Qt::PreciseTimer, this);
     armedFor_ = next;
 }
