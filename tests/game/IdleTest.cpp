@@ -169,8 +169,9 @@ class IdleWakeUps : public ::testing::TestWithParam<WakeRow> {};
 TEST_P(IdleWakeUps, TheProgramWakesOnlyForWhatChanges)
 {
     ProgramHarness h(ProgramHarness::Options{.timeOfDay = Start});
-    if (GetParam().board)
+    if (GetParam().board) {
         ASSERT_TRUE(h.startGame());
+    }
     h.advance(1000);
     const std::int64_t before = h.scheduler.WakeUps();
     h.advance(TenMinutes);
