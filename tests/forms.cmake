@@ -1,6 +1,7 @@
 # The forms layer alone: window rules, dispatch, timers, conversions, keys.
 set(forms_test_dir ${CMAKE_CURRENT_LIST_DIR}/forms)
 add_executable(forms_test
+  ${forms_test_dir}/ApplicationTest.cpp
   ${forms_test_dir}/WindowRulesTest.cpp
   ${forms_test_dir}/DispatchTest.cpp
   ${forms_test_dir}/TimerTest.cpp

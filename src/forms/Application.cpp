@@ -8,15 +8,19 @@ TApplication::TApplication(IBackend& backend, IScheduler& scheduler, IClock& clo
     : backend_(backend), scheduler_(scheduler), clock_(clock)
 {
     Application = this;
+    backend_.SetInput(this);
     scheduler_.SetQuietCheck([this] { CheckTimers(); });
 }
 
 TApplication::~TApplication()
 {
+    backend_.SetInput(nullptr);
     scheduler_.SetQuietCheck(nullptr);
     // Last created first; their timers stop with them.
     while (!forms_.empty())
         forms_.pop_back();
+    for (const auto& clear : references_)
+        clear();
     if (Application == this)
         Application = nullptr;
 }
@@ -205,4 +209,19 @@ void TApplication::ShowException(const std::string& message)
     if (text.empty() || text.back() != '.')
         text += '.';
     backend_.ShowError(title_, text);
+}
+
+TTime Time()
+{
+    return Application->Clock().Now();
+}
+
+std::int64_t TickCount()
+{
+    return Application->Clock().Ticks();
+}
+
+void MessageBeep(unsigned)
+{
+    Application->Backend().Beep();
 }

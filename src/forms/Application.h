@@ -24,21 +24,31 @@
 #include <string>
 #include <vector>
 
-class TApplication {
+// Gives itself to the backend as the input's destination when it is built,
+// and takes itself back when it ends. Each form it creates is handed this
+// application; the form references it set are cleared when it ends.
+class TApplication : public IInput, public IFormHost {
 public:
     TApplication(IBackend& backend, IScheduler& scheduler, IClock& clock);
-    ~TApplication();
+    ~TApplication() override;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
     void Initialize() {}
-    // Builds a form hidden, sets the reference, then runs its creation
-    // handler. The first form created is the main form.
+    // Builds a form hidden and adopts it (its timers start), sets the
+    // reference, then runs its creation handler. The first form created is
+    // the main form.
     template <class F>
     void CreateForm(F*& reference)
     {
         auto form = std::make_unique<F>();
-        reference = form.get();
+        F* created = form.get();
+        created->AdoptedBy(*this);
+        reference = created;
+        references_.push_back([&reference, created] {
+            if (reference == created)
+                reference = nullptr;
+        });
         Adopt(std::move(form));
     }
     // Shows the main form, then runs the loop until termination.
@@ -52,40 +62,40 @@ public:
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
     const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
     // The program's own idea of the focused window.
-    TForm* ActiveForm() const { return active_; }
+    TForm* ActiveForm() const override { return active_; }
     // Visible forms, front-most first.
     const std::vector<TForm*>& Stack() const { return stack_; }
 
-    void ShowForm(TForm& form);
-    void HideForm(TForm& form);
-    void CloseForm(TForm& form);
+    void ShowForm(TForm& form) override;
+    void HideForm(TForm& form) override;
+    void CloseForm(TForm& form) override;
 
     // Input from the window system. Each runs inside the dispatch boundary,
     // and none runs once termination was requested.
-    void Click(TControl& control);       // a mouse click on a control
-    void ClickForm(TForm& form);         // a click elsewhere in a window
-    void KeyDown(TForm& form, const TKey& key);
-    void CloseRequest(TForm& form);      // e.g. the frame's close button
-    void UserActivate(TForm& form);      // the user switched to this window
-    void UserMoved(TForm& form, int left, int top);
+    void Click(TControl& control) override;  // a mouse click on a control
+    void ClickForm(TForm& form) override;    // a click elsewhere in a window
+    void KeyDown(TForm& form, const TKey& key) override;
+    void CloseRequest(TForm& form) override;  // e.g. the frame's close button
+    void UserActivate(TForm& form) override;  // the user switched to this window
+    void UserMoved(TForm& form, int left, int top) override;
 
     // Runs a handler; an exception escaping it is shown in the error box and
     // the program goes on.
-    void Dispatch(const std::function<void()>& handler);
-    void ShowException(const std::string& message);
+    void Dispatch(const std::function<void()>& handler) override;
+    void ShowException(const std::string& message) override;
 
     IBackend& Backend() const { return backend_; }
-    IScheduler& Scheduler() const { return scheduler_; }
+    IScheduler& Scheduler() const override { return scheduler_; }
     IClock& Clock() const { return clock_; }
     // Creation order of timers, so that ties tick in a fixed order.
-    int NextTimerOrder() { return timerOrder_++; }
+    int NextTimerOrder() override { return timerOrder_++; }
     // Lets every timer know whether its coming ticks can change anything.
     // The scheduler calls it before time passes; the timers are asked again
     // only once something they may read has changed: an event handled, a
     // control changed, a window shown or hidden, or the clock's second.
     void CheckTimers();
     // A control changed, perhaps outside any event (a test sets a disc).
-    void NoteChange() { ++changes_; }
+    void NoteChange() override { ++changes_; }
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
@@ -98,6 +108,8 @@ private:
     IClock& clock_;
     std::string title_ = "quarvel";
     std::vector<std::unique_ptr<TForm>> forms_;
+    // Each clears a form reference CreateForm set, unless it was set since.
+    std::vector<std::function<void()>> references_;
     std::vector<TForm*> stack_;
     TForm* active_ = nullptr;
     bool terminated_ = false;
@@ -109,5 +121,16 @@ private:
     TTime checkedSecond_ = -1;
 };
 
-// The one application object of the program.
+// The one application object of the program, as the units name it; the
+// layer below them never uses it.
 extern TApplication* Application;
+
+// The units' run-time support on that application.
+// The current local time of day, from the clock the application was given.
+TTime Time();
+// Milliseconds on the application's steady clock: for measuring how long
+// something took, whatever happens to the time of day meanwhile.
+std::int64_t TickCount();
+constexpr unsigned MB_OK = 0;
+// Plays the desktop's standard alert sound.
+void MessageBeep(unsigned type);

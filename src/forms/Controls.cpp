@@ -1,12 +1,9 @@
 #include "Controls.h"
 
-#include "Application.h"
-#include "Form.h"
-
 #include <algorithm>
 #include <cctype>
 
-TControl::TControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box, bool visible)
+TControl::TControl(TControlKind kind, TFormBase& form, TWinControl* parent, std::string name, TRect box, bool visible)
     : kind_(kind), form_(form), parent_(parent), name_(std::move(name)), box_(box), visible_(visible)
 {
     if (parent_)
@@ -63,21 +60,21 @@ bool TControl::Showing() const
 
 void TControl::Changed()
 {
-    if (Application)
-        Application->NoteChange();
+    if (IFormHost* host = form_.Host())
+        host->NoteChange();
     if (IFormPeer* peer = form_.Peer())
         peer->ControlChanged(*this);
 }
 
 // The font a control gets when its design gives none: its parent's.
-static TFont FontOrParent(const std::optional<TFont>& font, const TForm& form, const TWinControl* parent)
+static TFont FontOrParent(const std::optional<TFont>& font, const TFormBase& form, const TWinControl* parent)
 {
     if (font)
         return *font;
     return parent ? parent->Font() : form.Font();
 }
 
-TLabel::TLabel(TForm& form, Props p)
+TLabel::TLabel(TFormBase& form, Props p)
     : TControl(TControlKind::Label, form, p.Parent, std::move(p.Name), p.Box, p.Visible),
       caption_(std::move(p.Caption)), font_(FontOrParent(p.Font, form, p.Parent)), transparent_(p.Transparent)
 {
@@ -99,7 +96,7 @@ void TLabel::SetFontColor(TColor color)
     Changed();
 }
 
-TShape::TShape(TForm& form, Props p)
+TShape::TShape(TFormBase& form, Props p)
     : TControl(TControlKind::Shape, form, p.Parent, std::move(p.Name), p.Box, p.Visible), brush_(p.Brush), pen_(p.Pen)
 {
 }
@@ -112,7 +109,7 @@ void TShape::SetBrushColor(TColor color)
     Changed();
 }
 
-TImage::TImage(TForm& form, Props p)
+TImage::TImage(TFormBase& form, Props p)
     : TControl(TControlKind::Image, form, p.Parent, std::move(p.Name), p.Box, p.Visible), stretch_(p.Stretch),
       transparent_(p.Transparent), placeholder_(p.Placeholder)
 {
@@ -131,8 +128,8 @@ const TRgbImage* TImage::Picture() const
         } catch (const std::exception& e) {
             // Asked for while painting, outside any handler: report it
             // there and show the placeholder.
-            if (Application)
-                Application->ShowException(e.what());
+            if (IFormHost* host = FormBase().Host())
+                host->ShowException(e.what());
         }
     }
     return picture_.get();
@@ -147,7 +144,7 @@ void TImage::ReleasePicture() const
     decoded_ = false;
 }
 
-TGauge::TGauge(TForm& form, Props p)
+TGauge::TGauge(TFormBase& form, Props p)
     : TControl(TControlKind::Gauge, form, p.Parent, std::move(p.Name), p.Box, p.Visible), min_(p.MinValue),
       max_(std::max(p.MaxValue, p.MinValue + 1)), progress_(std::clamp(p.Progress, min_, max_)),
       font_(FontOrParent(p.Font, form, p.Parent)), fore_(p.ForeColor), back_(p.BackColor)
@@ -168,7 +165,7 @@ int TGauge::PercentDone() const
     return static_cast<int>((static_cast<long long>(progress_ - min_) * 100) / (max_ - min_));
 }
 
-TWinControl::TWinControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box,
+TWinControl::TWinControl(TControlKind kind, TFormBase& form, TWinControl* parent, std::string name, TRect box,
                          bool visible, const std::optional<TFont>& font, int tabOrder, std::string accessibleName)
     : TControl(kind, form, parent, std::move(name), box, visible), font_(FontOrParent(font, form, parent)),
       tabOrder_(tabOrder), accessibleName_(std::move(accessibleName))
@@ -215,9 +212,9 @@ std::string TWinControl::AccessibleName() const
     return text;
 }
 
-TButton::TButton(TForm& form, Props p) : TButton(TControlKind::Button, form, std::move(p)) {}
+TButton::TButton(TFormBase& form, Props p) : TButton(TControlKind::Button, form, std::move(p)) {}
 
-TButton::TButton(TControlKind kind, TForm& form, Props p)
+TButton::TButton(TControlKind kind, TFormBase& form, Props p)
     : TWinControl(kind, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder,
                   std::move(p.AccessibleName)),
       OnClick(std::move(p.OnClick)), caption_(std::move(p.Caption)), default_(p.Default)
@@ -257,9 +254,9 @@ TButton* AsButton(TControl* control)
     return control && control->IsButton() ? static_cast<TButton*>(control) : nullptr;
 }
 
-TBitBtn::TBitBtn(TForm& form, Props p) : TButton(TControlKind::BitBtn, form, p), glyph_(p.Glyph) {}
+TBitBtn::TBitBtn(TFormBase& form, Props p) : TButton(TControlKind::BitBtn, form, p), glyph_(p.Glyph) {}
 
-TPanel::TPanel(TForm& form, Props p)
+TPanel::TPanel(TFormBase& form, Props p)
     : TWinControl(TControlKind::Panel, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder,
                   std::move(p.AccessibleName)),
       caption_(std::move(p.Caption)), color_(p.Color)
@@ -274,7 +271,7 @@ void TPanel::SetCaption(std::string caption)
     Changed();
 }
 
-TGroupBox::TGroupBox(TForm& form, Props p)
+TGroupBox::TGroupBox(TFormBase& form, Props p)
     : TWinControl(TControlKind::GroupBox, form, p.Parent, std::move(p.Name), p.Box, p.Visible, p.Font, p.TabOrder,
                   std::move(p.AccessibleName)),
       caption_(std::move(p.Caption)), color_(p.Color)

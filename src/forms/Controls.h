@@ -5,6 +5,7 @@
 
 #include "Graphics.h"
 #include "Jpeg.h"
+#include "Services.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class TForm;
+class TFormBase;
 class TWinControl;
 
 class TObject {
@@ -45,7 +47,7 @@ public:
     // that takes the focus and is clicked.
     bool IsButton() const;
     const std::string& Name() const { return name_; }
-    TForm& Form() const { return form_; }
+    TForm& Form() const;
     // nullptr when the control lies directly on its form.
     TWinControl* Parent() const { return parent_; }
     // Relative to the parent's client area.
@@ -59,13 +61,15 @@ public:
     bool Showing() const;
 
 protected:
-    TControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box, bool visible);
+    TControl(TControlKind kind, TFormBase& form, TWinControl* parent, std::string name, TRect box, bool visible);
     // Tells the form's window that this control must be drawn again.
     void Changed();
+    // The form as its controls see it.
+    TFormBase& FormBase() const { return form_; }
 
 private:
     TControlKind kind_;
-    TForm& form_;
+    TFormBase& form_;
     TWinControl* parent_;
     std::string name_;
     TRect box_;
@@ -84,7 +88,7 @@ public:
         bool Transparent = true;
         bool Visible = true;
     };
-    TLabel(TForm& form, Props props);
+    TLabel(TFormBase& form, Props props);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
@@ -109,7 +113,7 @@ public:
         TColor Pen = clBlack;
         bool Visible = true;
     };
-    TShape(TForm& form, Props props);
+    TShape(TFormBase& form, Props props);
 
     TColor BrushColor() const { return brush_; }
     void SetBrushColor(TColor color);
@@ -136,7 +140,7 @@ public:
         TColor Placeholder = clBlack;
         bool Visible = true;
     };
-    TImage(TForm& form, Props props);
+    TImage(TFormBase& form, Props props);
 
     // nullptr when the box has no picture, or when its data cannot be
     // decoded: that error goes to the application's error box, once.
@@ -176,7 +180,7 @@ public:
         TColor BackColor = clWhite;
         bool Visible = true;
     };
-    TGauge(TForm& form, Props props);
+    TGauge(TFormBase& form, Props props);
 
     int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
@@ -215,7 +219,7 @@ public:
     std::string AccessibleName() const;
 
 protected:
-    TWinControl(TControlKind kind, TForm& form, TWinControl* parent, std::string name, TRect box, bool visible,
+    TWinControl(TControlKind kind, TFormBase& form, TWinControl* parent, std::string name, TRect box, bool visible,
                 const std::optional<TFont>& font, int tabOrder, std::string accessibleName = {});
     virtual std::string CaptionText() const { return {}; }
 
@@ -245,7 +249,7 @@ public:
         bool Visible = true;
         std::string AccessibleName;
     };
-    TButton(TForm& form, Props props);
+    TButton(TFormBase& form, Props props);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
@@ -259,7 +263,7 @@ public:
     TNotifyEvent OnClick;
 
 protected:
-    TButton(TControlKind kind, TForm& form, Props props);
+    TButton(TControlKind kind, TFormBase& form, Props props);
 
 private:
     std::string caption_;
@@ -274,7 +278,7 @@ TButton* AsButton(TControl* control);
 class TBitBtn : public TButton {
 public:
     using Props = TButton::Props;
-    TBitBtn(TForm& form, Props props);
+    TBitBtn(TFormBase& form, Props props);
 
     std::span<const std::uint8_t> Glyph() const { return glyph_; }
 
@@ -296,7 +300,7 @@ public:
         bool Visible = true;
         std::string AccessibleName;
     };
-    TPanel(TForm& form, Props props);
+    TPanel(TFormBase& form, Props props);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
@@ -312,7 +316,7 @@ private:
 class TGroupBox : public TWinControl {
 public:
     using Props = TPanel::Props;
-    TGroupBox(TForm& form, Props props);
+    TGroupBox(TFormBase& form, Props props);
 
     const std::string& Caption() const { return caption_; }
     TColor Color() const { return color_; }
@@ -321,4 +325,29 @@ public:
 private:
     std::string caption_;
     TColor color_;
+};
+
+// The part of a form its controls and timers reach: the font they default
+// to, the controls in creation order, the window that draws them and the
+// application that adopted the form. TForm is the one kind of it.
+class TFormBase : public TObject {
+public:
+    TFormBase(const TFormBase&) = delete;
+    TFormBase& operator=(const TFormBase&) = delete;
+
+    const TFont& Font() const { return font_; }
+    // Controls in creation order, which is also the painting order.
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    IFormPeer* Peer() const { return peer_.get(); }
+    // The application that adopted the form; nullptr before it does.
+    IFormHost* Host() const { return host_; }
+
+protected:
+    explicit TFormBase(TFont font) : font_(std::move(font)) {}
+    ~TFormBase() override = default;
+
+    TFont font_;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::unique_ptr<IFormPeer> peer_;
+    IFormHost* host_ = nullptr;
 };

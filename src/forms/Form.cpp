@@ -1,17 +1,39 @@
 #include "Form.h"
 
-#include "Application.h"
-
 #include <algorithm>
+#include <stdexcept>
+
+TForm& TControl::Form() const
+{
+    return static_cast<TForm&>(form_);
+}
+
+TForm& TTimer::Owner() const
+{
+    return static_cast<TForm&>(owner_);
+}
 
 TForm::TForm(Props p)
-    : name_(std::move(p.Name)), caption_(std::move(p.Caption)), clientWidth_(p.ClientWidth),
-      clientHeight_(p.ClientHeight), color_(p.Color), font_(std::move(p.Font)), icon_(p.Icon),
-      role_(p.Role)
+    : TFormBase(std::move(p.Font)), name_(std::move(p.Name)), caption_(std::move(p.Caption)),
+      clientWidth_(p.ClientWidth), clientHeight_(p.ClientHeight), color_(p.Color), icon_(p.Icon), role_(p.Role)
 {
 }
 
 TForm::~TForm() = default;
+
+void TForm::AdoptedBy(IFormHost& host)
+{
+    host_ = &host;
+    for (const auto& timer : timers_)
+        timer->Attach();
+}
+
+IFormHost& TForm::Adopter() const
+{
+    if (!host_)
+        throw std::logic_error(name_ + " has no application");
+    return *host_;
+}
 
 void TForm::SetCaption(std::string caption)
 {
@@ -24,17 +46,17 @@ void TForm::SetCaption(std::string caption)
 
 void TForm::Show()
 {
-    Application->ShowForm(*this);
+    Adopter().ShowForm(*this);
 }
 
 void TForm::Hide()
 {
-    Application->HideForm(*this);
+    Adopter().HideForm(*this);
 }
 
 void TForm::Close()
 {
-    Application->CloseForm(*this);
+    Adopter().CloseForm(*this);
 }
 
 void TForm::CloseRequest()

@@ -1,5 +1,6 @@
 // A form: one window of the program with its controls, timers and events.
-// A form is built hidden from its design; TApplication shows and hides it.
+// A form is built hidden from its design; the application that adopts it
+// shows and hides it.
 #pragma once
 
 #include "Controls.h"
@@ -24,15 +25,7 @@ struct TAccessibleText {
     std::string Text;
 };
 
-// A key as the forms see it. Letters are upper case.
-struct TKey {
-    enum TCode { Letter, Enter, Tab, BackTab, Escape, Space };
-    TCode Code = Letter;
-    char Ch = 0;
-    bool Alt = false;
-};
-
-class TForm : public TObject {
+class TForm : public TFormBase {
 public:
     struct Props {
         std::string Name;
@@ -56,14 +49,13 @@ public:
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     TColor Color() const { return color_; }
-    const TFont& Font() const { return font_; }
     std::span<const std::uint8_t> Icon() const { return icon_; }
     TWindowRole Role() const { return role_; }
     // The main window a dialog belongs to: the front-most visible main
     // window when the dialog was last shown. nullptr for main windows.
     TForm* Owner() const { return owner_; }
 
-    // Window operations, with the meanings TApplication gives them.
+    // Window operations, with the meanings the application gives them.
     void Show();
     void Hide();
     void Close();
@@ -88,8 +80,6 @@ public:
     TNotifyEvent OnShow;
     TNotifyEvent OnActivate;
 
-    // Controls in creation order, which is also the painting order.
-    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
     const std::vector<std::unique_ptr<TTimer>>& Timers() const { return timers_; }
     TControl* FindControl(std::string_view name) const;
     TTimer* FindTimer(std::string_view name) const;
@@ -105,7 +95,6 @@ public:
     // run their handlers directly: call inside a dispatch.
     bool KeyDown(const TKey& key);
 
-    IFormPeer* Peer() const { return peer_.get(); }
     void SetPeer(std::unique_ptr<IFormPeer> peer);
 
 protected:
@@ -122,6 +111,10 @@ protected:
 private:
     friend class TApplication;
     friend class TControl;
+    // The application adopts the form: it shows and hides it from now on,
+    // and the form's timers start.
+    void AdoptedBy(IFormHost& host);
+    IFormHost& Adopter() const;
     void Adopt(std::unique_ptr<TControl> control);
     void FocusFirst();
     void MoveFocus(int step);
@@ -132,7 +125,6 @@ private:
     int clientWidth_;
     int clientHeight_;
     TColor color_;
-    TFont font_;
     std::span<const std::uint8_t> icon_;
     TWindowRole role_;
     TForm* owner_ = nullptr;
@@ -142,8 +134,6 @@ private:
     int left_ = 0;
     int top_ = 0;
 
-    std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<std::unique_ptr<TTimer>> timers_;
     TWinControl* activeControl_ = nullptr;
-    std::unique_ptr<IFormPeer> peer_;
 };

@@ -14,6 +14,14 @@
 class TForm;
 class TControl;
 
+// A key as the forms see it. Letters are upper case.
+struct TKey {
+    enum TCode { Letter, Enter, Tab, BackTab, Escape, Space };
+    TCode Code = Letter;
+    char Ch = 0;
+    bool Alt = false;
+};
+
 class IScheduler {
 public:
     using TimerId = std::uint64_t;
@@ -64,9 +72,48 @@ public:
     virtual void FocusChanged() = 0;
 };
 
+// The application as the window system reaches it. Each event runs inside
+// the application's dispatch boundary, and none once it has terminated.
+class IInput {
+public:
+    virtual ~IInput() = default;
+    virtual void Click(TControl& control) = 0;  // a mouse click on a control
+    virtual void ClickForm(TForm& form) = 0;    // a click elsewhere in a window
+    virtual void KeyDown(TForm& form, const TKey& key) = 0;
+    virtual void CloseRequest(TForm& form) = 0;  // e.g. the frame's close button
+    virtual void UserActivate(TForm& form) = 0;  // the user switched to this window
+    virtual void UserMoved(TForm& form, int left, int top) = 0;
+    // An error that escaped the window system's own handling, for the error box.
+    virtual void ShowException(const std::string& message) = 0;
+    // The program's own idea of the focused window.
+    virtual TForm* ActiveForm() const = 0;
+};
+
+// The application as the forms it has adopted, their controls and their
+// timers reach it.
+class IFormHost {
+public:
+    virtual ~IFormHost() = default;
+    // The window rules (see TApplication).
+    virtual void ShowForm(TForm& form) = 0;
+    virtual void HideForm(TForm& form) = 0;
+    virtual void CloseForm(TForm& form) = 0;
+    // Runs a handler; an exception escaping it goes to the error box.
+    virtual void Dispatch(const std::function<void()>& handler) = 0;
+    virtual void ShowException(const std::string& message) = 0;
+    virtual IScheduler& Scheduler() const = 0;
+    // Creation order of timers, so that ties tick in a fixed order.
+    virtual int NextTimerOrder() = 0;
+    // A control changed: the timers' quiets are asked again.
+    virtual void NoteChange() = 0;
+};
+
 class IBackend {
 public:
     virtual ~IBackend() = default;
+    // The application the window system's input goes to: given by the
+    // application when it is built, taken back (nullptr) when it ends.
+    virtual void SetInput(IInput* input) = 0;
     // Called once per form, after its controls exist and before its creation
     // handler runs.
     virtual std::unique_ptr<IFormPeer> CreatePeer(TForm& form) = 0;

@@ -1,7 +1,5 @@
 #include "SysUtils.h"
 
-#include "Application.h"
-
 #include <charconv>
 #include <cstdio>
 
@@ -32,19 +30,4 @@ std::string TimeToStr(TTime t)
     char text[9];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return text;
-}
-
-TTime Time()
-{
-    return Application->Clock().Now();
-}
-
-std::int64_t TickCount()
-{
-    return Application->Clock().Ticks();
-}
-
-void MessageBeep(unsigned)
-{
-    Application->Backend().Beep();
 }

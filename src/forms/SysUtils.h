@@ -1,5 +1,6 @@
-// Run-time support shared by every unit: exceptions, number and time-of-day
-// conversions, and the system beep.
+// Run-time support shared by every unit: exceptions, and number and
+// time-of-day conversions. The clock and the beep are the application's
+// (Application.h).
 #pragma once
 
 #include <cstdint>
@@ -35,13 +36,3 @@ constexpr TTime MsPerDay = 24 * 60 * 60 * 1000;
 
 // "hh:mm:ss" on the 24-hour clock; the fraction of a second is dropped.
 std::string TimeToStr(TTime t);
-
-// The current local time of day, from the clock the application was given.
-TTime Time();
-// Milliseconds on the application's steady clock: for measuring how long
-// something took, whatever happens to the time of day meanwhile.
-std::int64_t TickCount();
-
-constexpr unsigned MB_OK = 0;
-// Plays the desktop's standard alert sound.
-void MessageBeep(unsigned type);

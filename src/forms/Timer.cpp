@@ -1,12 +1,11 @@
 #include "Timer.h"
 
-#include "Application.h"
-
-TTimer::TTimer(TForm& owner, Props p)
-    : OnTimer(std::move(p.OnTimer)), Quiet(std::move(p.Quiet)), owner_(owner), name_(std::move(p.Name)), interval_(p.Interval),
-      order_(Application->NextTimerOrder())
+TTimer::TTimer(TFormBase& owner, Props p)
+    : OnTimer(std::move(p.OnTimer)), Quiet(std::move(p.Quiet)), owner_(owner), name_(std::move(p.Name)),
+      interval_(p.Interval), enabled_(p.Enabled)
 {
-    SetEnabled(p.Enabled);
+    if (owner_.Host())
+        Attach();
 }
 
 TTimer::~TTimer()
@@ -14,14 +13,23 @@ TTimer::~TTimer()
     Stop();
 }
 
+void TTimer::Attach()
+{
+    order_ = owner_.Host()->NextTimerOrder();
+    if (enabled_)
+        Start();
+}
+
 void TTimer::SetEnabled(bool enabled)
 {
     if (enabled_ == enabled)
         return;
-    if (enabled)
-        Start();
-    else
-        Stop();
+    if (owner_.Host()) {
+        if (enabled)
+            Start();
+        else
+            Stop();
+    }
     enabled_ = enabled;
 }
 
@@ -30,7 +38,7 @@ void TTimer::SetInterval(int interval)
     if (interval_ == interval)
         return;
     interval_ = interval;
-    if (enabled_) {
+    if (enabled_ && owner_.Host()) {
         Stop();
         Start();
     }
@@ -40,7 +48,7 @@ void TTimer::Start()
 {
     if (interval_ <= 0)
         return;
-    id_ = Application->Scheduler().StartTimer(interval_, order_, [this] { Tick(); });
+    id_ = owner_.Host()->Scheduler().StartTimer(interval_, order_, [this] { Tick(); });
     if (id_ == 0)
         throw EOutOfResources("Pas assez de timers disponibles");
 }
@@ -48,13 +56,13 @@ void TTimer::Start()
 void TTimer::Stop()
 {
     if (id_ != 0)
-        Application->Scheduler().StopTimer(id_);
+        owner_.Host()->Scheduler().StopTimer(id_);
     id_ = 0;
 }
 
 void TTimer::Tick()
 {
-    Application->Dispatch([this] {
+    owner_.Host()->Dispatch([this] {
         if (enabled_ && OnTimer)
             OnTimer(this);
     });
@@ -71,5 +79,5 @@ void TTimer::CheckQuiet()
         // Not sure: let the tick run, and its handler's error be shown.
         ms = 0;
     }
-    Application->Scheduler().SetQuiet(id_, ms);
+    owner_.Host()->Scheduler().SetQuiet(id_, ms);
 }

@@ -1,4 +1,6 @@
 // A timer owned by a form: an interval, an enabled flag and one tick event.
+// It runs once the application has adopted its form: an enabled timer built
+// with the form starts then.
 #pragma once
 
 #include "Controls.h"
@@ -25,13 +27,13 @@ public:
         // Without it every tick runs OnTimer.
         TQuietEvent Quiet;
     };
-    TTimer(TForm& owner, Props props);
+    TTimer(TFormBase& owner, Props props);
     ~TTimer() override;
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
 
     const std::string& Name() const { return name_; }
-    TForm& Owner() const { return owner_; }
+    TForm& Owner() const;
     bool Enabled() const { return enabled_; }
     // Enabling a running timer changes nothing and keeps its rhythm.
     // Raises EOutOfResources when the window system has no timer left.
@@ -48,14 +50,18 @@ public:
     TQuietEvent Quiet;
 
 private:
+    friend class TForm;
+    // The owner's application has adopted it: takes its place in the
+    // timers' order and starts, if enabled.
+    void Attach();
     void Start();
     void Stop();
     void Tick();
 
-    TForm& owner_;
+    TFormBase& owner_;
     std::string name_;
     int interval_;
     bool enabled_ = false;
-    int order_;
+    int order_ = 0;
     IScheduler::TimerId id_ = 0;
 };

@@ -46,17 +46,7 @@ ProgramHarness::ProgramHarness(Options options)
         run();
 }
 
-ProgramHarness::~ProgramHarness()
-{
-    app_.reset();
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-    Form5 = nullptr;
-    Form6 = nullptr;
-    Form7 = nullptr;
-}
+ProgramHarness::~ProgramHarness() = default;
 
 void ProgramHarness::play(std::string_view columns)
 {

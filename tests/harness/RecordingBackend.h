@@ -21,6 +21,7 @@ public:
         std::string Text;
     };
 
+    void SetInput(IInput* application) override { input = application; }
     std::unique_ptr<IFormPeer> CreatePeer(TForm& form) override;
     TRect Desktop() override { return desktop; }
     int FrameWidth(const TForm& form) override;
@@ -34,6 +35,8 @@ public:
     int Repaints(const TControl& control) const;
     int CaptionChanges(const TForm& form) const;
 
+    // The application the backend was given; tests send input themselves.
+    IInput* input = nullptr;
     TRect desktop{0, 0, 1024, 768};
     int beeps = 0;
     std::vector<ErrorBox> errors;

@@ -1,10 +1,10 @@
 #include "ControlWidgets.h"
 
-#include "Application.h"
 #include "Dib.h"
 #include "Fonts.h"
 #include "GraphicPainter.h"
 #include "Palette.h"
+#include "QtBackend.h"
 
 #include <QBitmap>
 #include <QImage>
@@ -14,7 +14,8 @@
 
 namespace qtforms {
 
-ButtonWidget::ButtonWidget(TButton& button, QWidget* parent) : QPushButton(parent), button_(button)
+ButtonWidget::ButtonWidget(TButton& button, QtBackend& backend, QWidget* parent)
+    : QPushButton(parent), button_(button), backend_(backend)
 {
     setGeometry(ToQRect(button.BoundsRect()));
     setFont(ToDrawFont(button.Font()).font);
@@ -25,8 +26,8 @@ ButtonWidget::ButtonWidget(TButton& button, QWidget* parent) : QPushButton(paren
     if (button.Kind() == TControlKind::BitBtn)
         SetGlyph();
     connect(this, &QPushButton::clicked, this, [this] {
-        if (Application)
-            Application->Click(button_);
+        if (IInput* input = backend_.Input())
+            input->Click(button_);
     });
     Sync();
 }
@@ -136,12 +137,12 @@ void ContainerWidget::PaintGroupBox(QPainter& painter, const TGroupBox& box)
     DrawText(painter, textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption, font);
 }
 
-QWidget* CreateControlWidget(TWinControl& control, GraphicPainter& painter, QWidget* parent)
+QWidget* CreateControlWidget(TWinControl& control, GraphicPainter& painter, QtBackend& backend, QWidget* parent)
 {
     switch (control.Kind()) {
     case TControlKind::Button:
     case TControlKind::BitBtn:
-        return new ButtonWidget(static_cast<TButton&>(control), parent);
+        return new ButtonWidget(static_cast<TButton&>(control), backend, parent);
     default:
         return new ContainerWidget(control, painter, parent);
     }

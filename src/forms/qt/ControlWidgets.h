@@ -12,18 +12,21 @@
 namespace qtforms {
 
 class GraphicPainter;
+class QtBackend;
 
 class ButtonWidget : public QPushButton {
     Q_OBJECT
 
 public:
-    ButtonWidget(TButton& button, QWidget* parent);
+    // Its clicks go to the backend's application.
+    ButtonWidget(TButton& button, QtBackend& backend, QWidget* parent);
     TButton& Button() const { return button_; }
     void Sync();
 
 private:
     void SetGlyph();
     TButton& button_;
+    QtBackend& backend_;
 };
 
 class ContainerWidget : public QWidget {
@@ -48,7 +51,7 @@ private:
 };
 
 // The widget of a windowed control, made a child of `parent`.
-QWidget* CreateControlWidget(TWinControl& control, GraphicPainter& painter, QWidget* parent);
+QWidget* CreateControlWidget(TWinControl& control, GraphicPainter& painter, QtBackend& backend, QWidget* parent);
 // Brings the widget in line with its control: caption, enabled, visible.
 void SyncControlWidget(QWidget& widget);
 

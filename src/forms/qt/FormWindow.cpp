@@ -1,7 +1,6 @@
 #include "FormWindow.h"
 
 #include "Accessibility.h"
-#include "Application.h"
 #include "ControlWidgets.h"
 #include "Fonts.h"
 #include "Palette.h"
@@ -52,7 +51,7 @@ void FormWindow::BuildWidgets()
         if (!c->IsWindowed())
             continue;
         QWidget* parent = c->Parent() ? widgets_.at(c->Parent()) : this;
-        widgets_[c.get()] = CreateControlWidget(static_cast<TWinControl&>(*c), painter_, parent);
+        widgets_[c.get()] = CreateControlWidget(static_cast<TWinControl&>(*c), painter_, backend_, parent);
     }
 }
 
@@ -180,8 +179,8 @@ void FormWindow::paintEvent(QPaintEvent* event)
 void FormWindow::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    if (Application)
-        Application->ClickForm(form_);
+    if (IInput* input = backend_.Input())
+        input->ClickForm(form_);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)
@@ -191,8 +190,8 @@ void FormWindow::closeEvent(QCloseEvent* event)
     // keyboard shortcut, the session ending. The window stays; the forms
     // layer decides what the request means.
     event->ignore();
-    if (Application)
-        Application->CloseRequest(form_);
+    if (IInput* input = backend_.Input())
+        input->CloseRequest(form_);
 }
 
 void FormWindow::moveEvent(QMoveEvent* event)
@@ -207,8 +206,8 @@ void FormWindow::moveEvent(QMoveEvent* event)
         if (RecentreWithRealFrame(frame))
             return;
     }
-    if (Application)
-        Application->UserMoved(form_, frame.left(), frame.top());
+    if (IInput* input = backend_.Input())
+        input->UserMoved(form_, frame.left(), frame.top());
 }
 
 // A window shown before any frame was known was centred with a guessed frame

@@ -1,6 +1,5 @@
 #include "Keyboard.h"
 
-#include "Application.h"
 #include "FormWindow.h"
 
 #include <QKeyEvent>
@@ -53,8 +52,8 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* press = static_cast<QKeyEvent*>(event);
     if (const auto key = ToFormKey(press->key(), press->modifiers())) {
-        if (Application)
-            Application->KeyDown(window->Form(), *key);
+        if (input_)
+            input_->KeyDown(window->Form(), *key);
         return true;
     }
     // Qt would move the focus between buttons on arrows; the layer does not.

@@ -16,15 +16,19 @@ namespace qtforms {
 // windows leave alone.
 std::optional<TKey> ToFormKey(int key, Qt::KeyboardModifiers modifiers);
 
-// An application-wide event filter for key presses on form windows.
+// An application-wide event filter for key presses on form windows. The
+// keys go to the application `input` points to at the time, if any.
 class KeyRouter : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit KeyRouter(IInput* const& input) : input_(input) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    IInput* const& input_;
 };
 
 }  // namespace qtforms

@@ -1,7 +1,6 @@
 #include "QtBackend.h"
 
 #include "Accessibility.h"
-#include "Application.h"
 #include "Dib.h"
 #include "Fonts.h"
 #include "FormWindow.h"
@@ -50,16 +49,16 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        if (Application)
-            Application->ShowException(e.what());
+        if (IInput* input = backend_ ? backend_->Input() : nullptr)
+            input->ShowException(e.what());
     } catch (...) {
-        if (Application)
-            Application->ShowException("Erreur inattendue");
+        if (IInput* input = backend_ ? backend_->Input() : nullptr)
+            input->ShowException("Erreur inattendue");
     }
     return false;
 }
 
-QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make_unique<KeyRouter>())
+QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make_unique<KeyRouter>(input_))
 {
     LoadEmbeddedFonts();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
@@ -68,6 +67,8 @@ QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFormAccessibility();
     qApp->installEventFilter(keys_.get());
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
+        guarded->SetBackend(this);
     settle_ = new QTimer(timers_.get());
     settle_->setSingleShot(true);
     QObject::connect(settle_, &QTimer::timeout, timers_.get(), [this] { SettleActivation(); });
@@ -75,6 +76,8 @@ QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make
 
 QtBackend::~QtBackend()
 {
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
+        guarded->SetBackend(nullptr);
     if (qApp)
         qApp->removeEventFilter(keys_.get());
     errors_.clear();
@@ -200,17 +203,17 @@ bool QtBackend::MayActivate() const
 
 void QtBackend::PlatformActivated(FormWindow& window)
 {
-    if (Application && &window.Form() != Application->ActiveForm())
+    if (input_ && &window.Form() != input_->ActiveForm())
         settle_->start(settleDelay_);
 }
 
 void QtBackend::SettleActivation()
 {
     auto* window = dynamic_cast<FormWindow*>(QApplication::activeWindow());
-    if (!window || !Application)
+    if (!window || !input_)
         return;
     TForm& form = window->Form();
-    TForm* active = Application->ActiveForm();
+    TForm* active = input_->ActiveForm();
     if (&form == active || !form.Visible())
         return;
     if (sinceOwnChange_.isValid() && sinceOwnChange_.elapsed() < 2 * settleDelay_) {
@@ -219,7 +222,7 @@ void QtBackend::SettleActivation()
             active->Peer()->Activate();
         return;
     }
-    Application->UserActivate(form);
+    input_->UserActivate(form);
 }
 
 void QtBackend::ShowError(const std::string& title, const std::string& text)

@@ -23,6 +23,7 @@ namespace qtforms {
 
 class FormWindow;
 class KeyRouter;
+class QtBackend;
 class TimerHost;
 
 // The QApplication of the program. An exception that escapes a handler
@@ -34,6 +35,11 @@ class GuardedApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override;
+    // The backend whose application is shown the error; set by the backend.
+    void SetBackend(QtBackend* backend) { backend_ = backend; }
+
+private:
+    QtBackend* backend_ = nullptr;
 };
 
 class QtBackend : public IBackend, public IScheduler, public IClock {
@@ -48,6 +54,10 @@ public:
     // The icon of every form that has none of its own (an ICO file).
     void SetApplicationIcon(std::span<const std::uint8_t> ico);
     QIcon IconFor(const TForm& form) const;
+
+    void SetInput(IInput* input) override { input_ = input; }
+    // Where the windows' input goes: the application, while there is one.
+    IInput* Input() const { return input_; }
 
     std::unique_ptr<IFormPeer> CreatePeer(TForm& form) override;
     TRect Desktop() override;
@@ -90,6 +100,7 @@ private:
     void SettleActivation();
     void ShowNextError();
 
+    IInput* input_ = nullptr;
     std::unique_ptr<TimerHost> timers_;
     std::unique_ptr<KeyRouter> keys_;
     QIcon applicationIcon_;
