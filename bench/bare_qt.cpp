@@ -51,8 +51,9 @@ void Fill(QWidget& window)
 // A title as long as the board's caption, with one accented letter.
 QString CaptionText()
 {
-    QString text = QStringLiteral("Bare Qt 6 >> une fen\u00eatre nue dont le titre tourne d'un caract\u00e8re "
-                                  "deux fois par seconde, rien d'autre");
+    QString text = QStringLiteral(
+        "Bare Qt 6 >> une fen\u00eatre nue dont le titre tourne d'un caract\u00e8re "
+        "deux fois par seconde, rien d'autre");
     text += QString(122 - text.size() - 13, QLatin1Char(' ')) + QStringLiteral("--") + QString(11, QLatin1Char(' '));
     return text;
 }

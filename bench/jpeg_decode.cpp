@@ -28,6 +28,6 @@ BENCHMARK_CAPTURE(Decode, board_640x480_444, assets::BoardJpg)->Unit(benchmark::
 BENCHMARK_CAPTURE(Decode, stand_380x308_420, assets::StandJpg)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, wolf_250x351_444, assets::WolfJpg)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

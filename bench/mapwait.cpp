@@ -96,8 +96,8 @@ void Watch(xcb_connection_t* c, xcb_window_t window, std::map<xcb_window_t, Pain
                         geometry->height};
 }
 
-void CountPaint(xcb_connection_t* c, const xcb_damage_notify_event_t& event,
-                std::map<xcb_window_t, Painting>& painting, long long since)
+void CountPaint(xcb_connection_t* c, const xcb_damage_notify_event_t& event, std::map<xcb_window_t, Painting>& painting,
+                long long since)
 {
     const auto found = painting.find(event.drawable);
     if (found == painting.end())

@@ -14,7 +14,7 @@ namespace {
 void DecodeOnce(const std::uint8_t* data, std::size_t size, TolerateWarnings mode)
 {
     try {
-        const TRgbImage image = DecodeJpeg({ data, size }, mode);
+        const TRgbImage image = DecodeJpeg({data, size}, mode);
         const std::size_t expected = std::size_t(image.Width) * std::size_t(image.Height) * 3;
         if (image.Width <= 0 || image.Height <= 0 || image.Pixels.size() != expected)
             std::abort();
@@ -24,7 +24,7 @@ void DecodeOnce(const std::uint8_t* data, std::size_t size, TolerateWarnings mod
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

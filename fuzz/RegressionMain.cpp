@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 static int RunFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     std::printf("%s (%zu bytes)\n", path.filename().c_str(), bytes.size());
-    std::fflush(stdout); // names the culprit if the next call crashes
+    std::fflush(stdout);  // names the culprit if the next call crashes
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     return 1;
 }

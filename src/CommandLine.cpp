@@ -29,9 +29,8 @@ std::optional<CommandLineAnswer> ReadCommandLine(int argc, const char* const* ar
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument != "--help" && argument != "--version")
-            return CommandLineAnswer{
-                .ExitCode = 2,
-                .Err = "quarvel: unknown argument '" + std::string(argument) + "' (try --help)\n"};
+            return CommandLineAnswer{.ExitCode = 2,
+                                     .Err = "quarvel: unknown argument '" + std::string(argument) + "' (try --help)\n"};
     }
     if (std::string_view(argv[1]) == "--help")
         return CommandLineAnswer{.Out = std::string(HelpText)};

@@ -24,19 +24,22 @@ TForm1::TForm1()
     LoadStep = 0;
 
     Image1 = Add<TImage>({.Name = "Image1", .Box = {0, 0, 561, 265}, .Jpeg = assets::SplashJpg()});
-    Label1 = Add<TLabel>({.Name = "Label1",
-                          .Box = {200, 16, 0, 0},
-                          .Caption = "Quarvel",
-                          .Font = TFont{.Name = "Haettenschweiler", .Height = 27, .Bold = true, .Color = clActiveCaption}});
-    Label2 = Add<TLabel>({.Name = "Label2",
-                          .Box = {88, 72, 0, 0},
-                          .Caption = std::string("Programmé par : ") + credits::AuthorHandle + " (" +
-                                     credits::AuthorEmail + ")",
-                          .Font = TFont{.Height = 13, .Bold = true, .Color = clYellow}});
+    Label1 =
+        Add<TLabel>({.Name = "Label1",
+                     .Box = {200, 16, 0, 0},
+                     .Caption = "Quarvel",
+                     .Font = TFont{.Name = "Haettenschweiler", .Height = 27, .Bold = true, .Color = clActiveCaption}});
+    Label2 = Add<TLabel>(
+        {.Name = "Label2",
+         .Box = {88, 72, 0, 0},
+         .Caption = std::string("Programmé par : ") + credits::AuthorHandle + " (" + credits::AuthorEmail + ")",
+         .Font = TFont{.Height = 13, .Bold = true, .Color = clYellow}});
     Label3 = Add<TLabel>({.Name = "Label3", .Box = {464, 0, 76, 13}, .Caption = "Décembre 2006", .Font = SmallGrey});
-    Label4 = Add<TLabel>({.Name = "Label4", .Box = {24, 208, 0, 0}, .Caption = credits::ContestLabel, .Font = SmallGrey});
+    Label4 =
+        Add<TLabel>({.Name = "Label4", .Box = {24, 208, 0, 0}, .Caption = credits::ContestLabel, .Font = SmallGrey});
     Gauge1 = Add<TGauge>({.Name = "Gauge1", .Box = {80, 128, 393, 25}, .Visible = false});
-    Label5 = Add<TLabel>({.Name = "Label5", .Box = {24, 224, 0, 0}, .Caption = credits::ContestAddress, .Font = SmallGrey});
+    Label5 =
+        Add<TLabel>({.Name = "Label5", .Box = {24, 224, 0, 0}, .Caption = credits::ContestAddress, .Font = SmallGrey});
     Label6 = Add<TLabel>({.Name = "Label6",
                           .Box = {88, 112, 84, 13},
                           .Caption = "Chargement ...",
@@ -60,7 +63,8 @@ TForm1::TForm1()
                        .OnTimer = Handler(this, &TForm1::Timer1Timer),
                        .Quiet = [this] { return Visible() ? 0 : TTimer::Forever; }});
     // Ten milliseconds per step, so that the hundred steps are seen to run.
-    Timer2 = AddTimer({.Name = "Timer2", .Interval = 10, .Enabled = false, .OnTimer = Handler(this, &TForm1::Timer2Timer)});
+    Timer2 =
+        AddTimer({.Name = "Timer2", .Interval = 10, .Enabled = false, .OnTimer = Handler(this, &TForm1::Timer2Timer)});
 
     OnActivate = Handler(this, &TForm1::FormActivate);
 }

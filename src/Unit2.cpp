@@ -63,7 +63,8 @@ TForm2::TForm2()
                        .Enabled = true,
                        .OnTimer = Handler(this, &TForm2::Timer2Timer),
                        .Quiet = [this] { return JudgeQuiet(); }});
-    Timer3 = AddTimer({.Name = "Timer3", .Interval = 500, .Enabled = true, .OnTimer = Handler(this, &TForm2::Timer3Timer)});
+    Timer3 =
+        AddTimer({.Name = "Timer3", .Interval = 500, .Enabled = true, .OnTimer = Handler(this, &TForm2::Timer3Timer)});
 
     OnCreate = Handler(this, &TForm2::FormCreate);
     OnActivate = Handler(this, &TForm2::FormActivate);
@@ -99,13 +100,17 @@ void TForm2::BuildBoard()
 void TForm2::BuildPanels()
 {
     Panel1 = Add<TPanel>({.Name = "Panel1", .Box = {528, 0, 153, 65}, .Color = clBlack, .TabOrder = 0});
-    Label1 = Add<TLabel>({.Name = "Label1", .Parent = Panel1, .Box = {24, 24, 57, 13}, .Caption = "Joueur en", .Font = GreyBold});
+    Label1 = Add<TLabel>(
+        {.Name = "Label1", .Parent = Panel1, .Box = {24, 24, 57, 13}, .Caption = "Joueur en", .Font = GreyBold});
     S43 = Add<TShape>({.Name = "S43", .Parent = Panel1, .Box = {88, 16, 41, 33}, .Brush = clRed});
-    const TNotifyEvent columnClicks[8] = {
-        nullptr,
-        Handler(this, &TForm2::B1Click), Handler(this, &TForm2::B2Click), Handler(this, &TForm2::B3Click),
-        Handler(this, &TForm2::B4Click), Handler(this, &TForm2::B5Click), Handler(this, &TForm2::B6Click),
-        Handler(this, &TForm2::B7Click)};
+    const TNotifyEvent columnClicks[8] = {nullptr,
+                                          Handler(this, &TForm2::B1Click),
+                                          Handler(this, &TForm2::B2Click),
+                                          Handler(this, &TForm2::B3Click),
+                                          Handler(this, &TForm2::B4Click),
+                                          Handler(this, &TForm2::B5Click),
+                                          Handler(this, &TForm2::B6Click),
+                                          Handler(this, &TForm2::B7Click)};
     for (int c = 1; c <= 7; ++c)
         B[c] = Add<TBitBtn>({.Name = Numbered("B", c),
                              .Box = {208 + 40 * (c - 1), 24, 25, 65},
@@ -119,8 +124,12 @@ void TForm2::BuildPanels()
                             .Font = TFont{.Color = clYellow},
                             .TabOrder = 8,
                             .OnClick = Handler(this, &TForm2::Button1Click)});
-    GroupBox1 = Add<TGroupBox>(
-        {.Name = "GroupBox1", .Box = {528, 120, 153, 177}, .Caption = " Scores ", .Font = GreyBold, .Color = clBlack, .TabOrder = 9});
+    GroupBox1 = Add<TGroupBox>({.Name = "GroupBox1",
+                                .Box = {528, 120, 153, 177},
+                                .Caption = " Scores ",
+                                .Font = GreyBold,
+                                .Color = clBlack,
+                                .TabOrder = 9});
     L2 = Add<TLabel>({.Name = "L2", .Parent = GroupBox1, .Box = {24, 40, 93, 13}, .Caption = "Joueur en rouge"});
     L4 = Add<TLabel>({.Name = "L4", .Parent = GroupBox1, .Box = {24, 112, 92, 13}, .Caption = "Joueur en jaune"});
     Panel2 = Add<TPanel>({.Name = "Panel2",
@@ -167,9 +176,8 @@ const char* DiscWord(TColor c)
 // from the top, each from the left.
 std::string TForm2::AccessibleDescription() const
 {
-    std::string text = std::string("Au tour de : ") + DiscWord(S43->BrushColor()) + ". Rouge : " +
-                       Panel2->Caption() + " points. Jaune : " + Panel3->Caption() + " points. Temps : " +
-                       tps->Caption() + ".";
+    std::string text = std::string("Au tour de : ") + DiscWord(S43->BrushColor()) + ". Rouge : " + Panel2->Caption() +
+                       " points. Jaune : " + Panel3->Caption() + " points. Temps : " + tps->Caption() + ".";
     for (int r = 6; r >= 1; --r) {
         text += " Rang " + std::to_string(r) + " :";
         for (int c = 1; c <= 7; ++c)
@@ -191,13 +199,34 @@ void TForm2::Button2Click(TObject*)
     Form7->Show();
 }
 
-void TForm2::B1Click(TObject*) { DropDisc(1); }
-void TForm2::B2Click(TObject*) { DropDisc(2); }
-void TForm2::B3Click(TObject*) { DropDisc(3); }
-void TForm2::B4Click(TObject*) { DropDisc(4); }
-void TForm2::B5Click(TObject*) { DropDisc(5); }
-void TForm2::B6Click(TObject*) { DropDisc(6); }
-void TForm2::B7Click(TObject*) { DropDisc(7); }
+void TForm2::B1Click(TObject*)
+{
+    DropDisc(1);
+}
+void TForm2::B2Click(TObject*)
+{
+    DropDisc(2);
+}
+void TForm2::B3Click(TObject*)
+{
+    DropDisc(3);
+}
+void TForm2::B4Click(TObject*)
+{
+    DropDisc(4);
+}
+void TForm2::B5Click(TObject*)
+{
+    DropDisc(5);
+}
+void TForm2::B6Click(TObject*)
+{
+    DropDisc(6);
+}
+void TForm2::B7Click(TObject*)
+{
+    DropDisc(7);
+}
 
 void TForm2::DropDisc(TColumn column)
 {

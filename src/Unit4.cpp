@@ -3,11 +3,8 @@
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4()
-    : TForm({.Name = "Form4",
-             .Caption = "Alerte !",
-             .ClientWidth = 224,
-             .ClientHeight = 147,
-             .Role = TWindowRole::Alert})
+    : TForm(
+          {.Name = "Form4", .Caption = "Alerte !", .ClientWidth = 224, .ClientHeight = 147, .Role = TWindowRole::Alert})
 {
     Label1 = Add<TLabel>({.Name = "Label1",
                           .Box = {48, 24, 126, 13},

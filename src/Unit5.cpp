@@ -18,7 +18,8 @@ TForm5::TForm5()
                           .Font = TFont{.Height = 21, .Color = clActiveCaption}});
     Label2 = Add<TLabel>({.Name = "Label2", .Box = {104, 72, 30, 20}, .Caption = "Les ", .Font = TFont{.Height = 16}});
     S = Add<TShape>({.Name = "S", .Box = {160, 64, 33, 33}, .Brush = clWhite});
-    Label3 = Add<TLabel>({.Name = "Label3", .Box = {216, 72, 63, 20}, .Caption = "gagnent.", .Font = TFont{.Height = 16}});
+    Label3 =
+        Add<TLabel>({.Name = "Label3", .Box = {216, 72, 63, 20}, .Caption = "gagnent.", .Font = TFont{.Height = 16}});
     Button1 = Add<TButton>({.Name = "Button1",
                             .Box = {64, 144, 105, 33},
                             .Caption = "&Rejouer",

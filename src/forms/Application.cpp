@@ -80,7 +80,8 @@ void TApplication::ShowForm(TForm& form)
         if (!form.placed_)
             Place(form);
         if (form.role_ != TWindowRole::Main) {
-            const auto owner = std::ranges::find_if(stack_, [](const TForm* f) { return f->role_ == TWindowRole::Main; });
+            const auto owner =
+                std::ranges::find_if(stack_, [](const TForm* f) { return f->role_ == TWindowRole::Main; });
             form.owner_ = owner == stack_.end() ? nullptr : *owner;
         }
         form.visible_ = true;

@@ -21,10 +21,22 @@ constexpr TColor clBtnFace = SystemColorFlag | 15;
 constexpr TColor clWindowText = SystemColorFlag | 8;
 constexpr TColor clInactiveCaptionText = SystemColorFlag | 19;
 
-constexpr bool IsSystemColor(TColor c) { return (c & SystemColorFlag) != 0; }
-constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
-constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+constexpr bool IsSystemColor(TColor c)
+{
+    return (c & SystemColorFlag) != 0;
+}
+constexpr std::uint8_t RedOf(TColor c)
+{
+    return c & 0xFF;
+}
+constexpr std::uint8_t GreenOf(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueOf(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 struct TRect {
     int Left = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio> // jpeglib.h uses FILE without including it
+#include <cstdio>  // jpeglib.h uses FILE without including it
 #include <string>
 
 #include <jpeglib.h>
@@ -47,7 +47,7 @@ void EmitMessage(j_common_ptr cinfo, int level)
         throw EJPEGError(MessageOf(cinfo));
 }
 
-void OutputMessage(j_common_ptr) { }
+void OutputMessage(j_common_ptr) {}
 
 // Owns the decompressor so that every way out, thrown errors included,
 // releases libjpeg's memory.
@@ -66,10 +66,10 @@ public:
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 
-    jpeg_decompress_struct Info {};
+    jpeg_decompress_struct Info{};
 
 private:
-    ErrorManager Errors {};
+    ErrorManager Errors{};
 };
 
 void RefuseHugePicture(const jpeg_decompress_struct& info)
@@ -77,9 +77,9 @@ void RefuseHugePicture(const jpeg_decompress_struct& info)
     const unsigned long long pixels = static_cast<unsigned long long>(info.image_width) * info.image_height;
     if (info.image_width <= MaxSide && info.image_height <= MaxSide && pixels <= MaxPixels)
         return;
-    throw EJPEGError("JPEG picture too large: " + std::to_string(info.image_width) + " x "
-        + std::to_string(info.image_height) + " pixels (at most " + std::to_string(MaxSide)
-        + " per side and " + std::to_string(MaxPixels / 1000000) + " megapixels)");
+    throw EJPEGError("JPEG picture too large: " + std::to_string(info.image_width) + " x " +
+                     std::to_string(info.image_height) + " pixels (at most " + std::to_string(MaxSide) +
+                     " per side and " + std::to_string(MaxPixels / 1000000) + " megapixels)");
 }
 
 void ReadAllScanlines(jpeg_decompress_struct& info, TRgbImage& image)
@@ -97,7 +97,7 @@ void ReadAllScanlines(jpeg_decompress_struct& info, TRgbImage& image)
     }
 }
 
-} // namespace
+}  // namespace
 
 TJpegHeader ReadJpegHeader(std::span<const std::uint8_t> data)
 {

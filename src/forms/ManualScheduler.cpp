@@ -77,8 +77,7 @@ void ManualScheduler::Advance(std::int64_t ms)
 {
     const std::int64_t until = now_ + ms;
     unchecked_ = true;
-    while (FireNext(until)) {
-    }
+    while (FireNext(until)) {}
     now_ = until;
 }
 
@@ -101,8 +100,7 @@ bool ManualScheduler::AdvanceToNextTick()
         first = std::min(first, NextRun(e));
     if (first == Forever)
         return false;
-    while (FireNext(first)) {
-    }
+    while (FireNext(first)) {}
     now_ = first;
     return true;
 }

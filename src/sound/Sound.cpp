@@ -11,20 +11,19 @@ namespace {
 // same loaded copy of libasound quiets the driver too. The library is
 // opened by name rather than linked, so the program does not need the ALSA
 // development files and still runs where ALSA is absent.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function,
-                                  int err, const char* format, ...);
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* format, ...);
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-void SilenceAlsa() {
+void SilenceAlsa()
+{
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (alsa == nullptr) {
         return;
     }
     // The handle stays open for the life of the process: closing it could
     // unload the library and forget the handler.
-    auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(
-        dlsym(alsa, "snd_lib_error_set_handler"));
+    auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (setHandler != nullptr) {
         setHandler(&IgnoreAlsaError);
     }
@@ -39,7 +38,8 @@ struct Canberra {
     decltype(&ca_context_play) play = nullptr;
 };
 
-bool Open(Canberra& canberra) {
+bool Open(Canberra& canberra)
+{
     void* library = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
         return false;
@@ -52,7 +52,8 @@ bool Open(Canberra& canberra) {
     return canberra.create != nullptr && canberra.changeProps != nullptr && canberra.play != nullptr;
 }
 
-ca_context* CreateContext(Canberra& canberra) {
+ca_context* CreateContext(Canberra& canberra)
+{
     if (!Open(canberra)) {
         return nullptr;
     }
@@ -61,17 +62,15 @@ ca_context* CreateContext(Canberra& canberra) {
     if (canberra.create(&context) != CA_SUCCESS) {
         return nullptr;
     }
-    canberra.changeProps(context,
-                         CA_PROP_APPLICATION_NAME, "Quarvel",
-                         CA_PROP_APPLICATION_ID, "org.example.Quarvel",
-                         CA_PROP_APPLICATION_ICON_NAME, "org.example.Quarvel",
-                         nullptr);
+    canberra.changeProps(context, CA_PROP_APPLICATION_NAME, "Quarvel", CA_PROP_APPLICATION_ID, "org.example.Quarvel",
+                         CA_PROP_APPLICATION_ICON_NAME, "org.example.Quarvel", nullptr);
     return context;
 }
 
 }  // namespace
 
-bool PlayAlertSound() {
+bool PlayAlertSound()
+{
     // One context for the whole run, kept to the end: libcanberra caches the
     // opened driver and the decoded theme in it. It stays reachable from this
     // variable, so it is not a leak.
@@ -80,8 +79,6 @@ bool PlayAlertSound() {
     if (context == nullptr) {
         return false;
     }
-    return canberra.play(context, 0,
-                         CA_PROP_EVENT_ID, "bell",
-                         CA_PROP_EVENT_DESCRIPTION, "Signal d'alerte",
-                         nullptr) == CA_SUCCESS;
+    return canberra.play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Signal d'alerte", nullptr) ==
+           CA_SUCCESS;
 }

@@ -20,15 +20,24 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-unsigned Le16(Bytes b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-std::uint32_t Le32(Bytes b, std::size_t at) { return Le16(b, at) | std::uint32_t(Le16(b, at + 2)) << 16; }
-unsigned Be16(Bytes b, std::size_t at) { return b[at] << 8 | b[at + 1]; }
+unsigned Le16(Bytes b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8;
+}
+std::uint32_t Le32(Bytes b, std::size_t at)
+{
+    return Le16(b, at) | std::uint32_t(Le16(b, at + 2)) << 16;
+}
+unsigned Be16(Bytes b, std::size_t at)
+{
+    return b[at] << 8 | b[at + 1];
+}
 
 struct Component {
     int H, V;
 };
 struct Frame {
-    int Marker = 0; // 0xC0 for baseline
+    int Marker = 0;  // 0xC0 for baseline
     int Precision = 0, Width = 0, Height = 0;
     std::vector<Component> Components;
 };
@@ -51,7 +60,7 @@ Frame ReadFrame(Bytes jpeg)
             frame.Height = int(Be16(s, 1));
             frame.Width = int(Be16(s, 3));
             for (int i = 0; i < s[5]; ++i)
-                frame.Components.push_back({ s[6 + 3 * i + 1] >> 4, s[6 + 3 * i + 1] & 15 });
+                frame.Components.push_back({s[6 + 3 * i + 1] >> 4, s[6 + 3 * i + 1] & 15});
             return frame;
         }
         at += 2 + length;
@@ -63,12 +72,15 @@ struct PictureCase {
     const char* Name;
     std::function<Bytes()> Data;
     int Width, Height;
-    int LumaSampling; // 1: no chroma subsampling, 2: chroma halved both ways
+    int LumaSampling;  // 1: no chroma subsampling, 2: chroma halved both ways
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const PictureCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-class BuiltInPicture : public testing::TestWithParam<PictureCase> { };
+class BuiltInPicture : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(BuiltInPicture, IsBaselineEightBitThreeComponentsWithItsSampling)
 {
@@ -81,7 +93,7 @@ TEST_P(BuiltInPicture, IsBaselineEightBitThreeComponentsWithItsSampling)
     ASSERT_EQ(frame.Components.size(), 3u);
     EXPECT_EQ(frame.Components[0].H, c.LumaSampling);
     EXPECT_EQ(frame.Components[0].V, c.LumaSampling);
-    for (int i : { 1, 2 }) {
+    for (int i : {1, 2}) {
         EXPECT_EQ(frame.Components[i].H, 1) << "chroma component " << i;
         EXPECT_EQ(frame.Components[i].V, 1) << "chroma component " << i;
     }
@@ -97,11 +109,11 @@ TEST_P(BuiltInPicture, DecodesWithoutAnyWarningToItsFullSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BuiltInPicture,
-    testing::Values(PictureCase { "Splash", assets::SplashJpg, 446, 500, 1 },
-        PictureCase { "Board", assets::BoardJpg, 640, 480, 1 },
-        PictureCase { "Stand", assets::StandJpg, 380, 308, 2 },
-        PictureCase { "Wolf", assets::WolfJpg, 250, 351, 1 }),
-    [](const auto& info) { return std::string(info.param.Name); });
+                         testing::Values(PictureCase{"Splash", assets::SplashJpg, 446, 500, 1},
+                                         PictureCase{"Board", assets::BoardJpg, 640, 480, 1},
+                                         PictureCase{"Stand", assets::StandJpg, 380, 308, 2},
+                                         PictureCase{"Wolf", assets::WolfJpg, 250, 351, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct Mean {
     double R = 0, G = 0, B = 0;
@@ -115,7 +127,7 @@ Mean MeanOf(const TRgbImage& image, int x0, int x1)
             const std::uint8_t* p = &image.Pixels[(std::size_t(y) * image.Width + x) * 3];
             m.R += p[0], m.G += p[1], m.B += p[2];
         }
-    return { m.R / n, m.G / n, m.B / n };
+    return {m.R / n, m.G / n, m.B / n};
 }
 
 // The decoded colours are in R, G, B order and the pictures show what
@@ -151,9 +163,12 @@ struct IconCase {
     int Bits;
 };
 
-void PrintTo(const IconCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const IconCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-class BuiltInIcon : public testing::TestWithParam<IconCase> { };
+class BuiltInIcon : public testing::TestWithParam<IconCase> {};
 
 // One 32 x 32 image with its colour table, colour bits and AND mask, and
 // the mask really makes the corners transparent.
@@ -196,9 +211,9 @@ TEST_P(BuiltInIcon, IsOneImageWithColourTableAndMask)
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BuiltInIcon,
-    testing::Values(IconCase { "Application", assets::ApplicationIco, 4 },
-        IconCase { "Splash", assets::SplashIco, 8 }),
-    [](const auto& info) { return std::string(info.param.Name); });
+                         testing::Values(IconCase{"Application", assets::ApplicationIco, 4},
+                                         IconCase{"Splash", assets::SplashIco, 8}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 using Rgb = std::tuple<int, int, int>;
 
@@ -223,17 +238,17 @@ Rgb ArrowPixel(int x, int y)
 {
     const Bytes bmp = assets::ArrowBmp();
     const std::size_t at = Le32(bmp, 10) + std::size_t(35 - y) * 60 + std::size_t(x) * 3;
-    return { bmp[at + 2], bmp[at + 1], bmp[at] };
+    return {bmp[at + 2], bmp[at + 1], bmp[at]};
 }
 
 TEST(ArrowGlyph, UsesOnlyWhiteBlackAndPeriwinkleWithWhiteAtBottomLeft)
 {
-    const Rgb white { 255, 255, 255 }, black { 0, 0, 0 }, periwinkle { 128, 128, 255 };
+    const Rgb white{255, 255, 255}, black{0, 0, 0}, periwinkle{128, 128, 255};
     std::set<Rgb> used;
     for (int y = 0; y < 36; ++y)
         for (int x = 0; x < 20; ++x)
             used.insert(ArrowPixel(x, y));
-    EXPECT_EQ(used, (std::set<Rgb> { white, black, periwinkle }));
+    EXPECT_EQ(used, (std::set<Rgb>{white, black, periwinkle}));
     EXPECT_EQ(ArrowPixel(0, 35), white) << "the transparent colour";
 }
 
@@ -241,7 +256,7 @@ TEST(ArrowGlyph, UsesOnlyWhiteBlackAndPeriwinkleWithWhiteAtBottomLeft)
 // symmetric, and every filled pixel enclosed by the black outline.
 TEST(ArrowGlyph, PointsDownAndIsOutlined)
 {
-    const Rgb periwinkle { 128, 128, 255 }, white { 255, 255, 255 };
+    const Rgb periwinkle{128, 128, 255}, white{255, 255, 255};
     std::vector<int> fill(36, 0);
     for (int y = 0; y < 36; ++y)
         for (int x = 0; x < 20; ++x) {
@@ -249,7 +264,7 @@ TEST(ArrowGlyph, PointsDownAndIsOutlined)
             if (ArrowPixel(x, y) != periwinkle)
                 continue;
             ++fill[y];
-            for (auto [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } }) {
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int nx = x + dx, ny = y + dy;
                 const bool inside = nx >= 0 && nx < 20 && ny >= 0 && ny < 36;
                 EXPECT_TRUE(inside && ArrowPixel(nx, ny) != white) << "fill not outlined at " << x << "," << y;
@@ -270,4 +285,4 @@ TEST(ArrowGlyph, PointsDownAndIsOutlined)
     EXPECT_LE(fill[last] * 4, fill[widest]) << "a point at the bottom";
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Splash()
 {
     const auto data = assets::SplashJpg();
-    return { data.begin(), data.end() };
+    return {data.begin(), data.end()};
 }
 
 // Offset of the first byte after the start-of-scan header: entropy data.
@@ -74,13 +74,16 @@ Bytes Overwritten(std::size_t from, std::size_t count, std::uint8_t value)
 struct DamageCase {
     const char* Name;
     std::function<Bytes()> Make;
-    const char* MessagePart; // expected in the message; "" for any message
-    bool WarningOnly = false; // damage libjpeg papers over when told to
+    const char* MessagePart;   // expected in the message; "" for any message
+    bool WarningOnly = false;  // damage libjpeg papers over when told to
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-class DamagedJpeg : public testing::TestWithParam<DamageCase> { };
+class DamagedJpeg : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedJpeg, RaisesEJPEGErrorWithLibjpegMessage)
 {
@@ -114,32 +117,41 @@ TEST_P(DamagedJpeg, ToleratingWarningsGivesFullPictureOrError)
 
 const std::size_t SplashSize = assets::SplashJpg().size();
 
-INSTANTIATE_TEST_SUITE_P(Jpeg, DamagedJpeg,
+INSTANTIATE_TEST_SUITE_P(
+    Jpeg, DamagedJpeg,
     testing::Values(
-        DamageCase { "Empty", [] { return Bytes {}; }, "Empty input file" },
-        DamageCase { "GifHeader", [] { return Bytes { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0 }; },
-            "Not a JPEG file: starts with 0x47 0x49" },
-        DamageCase { "OnlyStartOfImage", [] { return Truncated(2); }, "" },
-        DamageCase { "CutInTheHeaders", [] { return Truncated(120); }, "" },
-        DamageCase { "HugeSize", [] { return WithSize(65500, 65500); }, "too large: 65500 x 65500" },
-        DamageCase { "OneSideTooWide", [] { return WithSize(20000, 10); }, "too large" },
-        DamageCase { "TooManyPixels", [] { return WithSize(10000, 10000); }, "too large" },
-        DamageCase { "ZeroWidth", [] { return WithSize(0, 500); }, "" },
-        DamageCase { "TwelveBitPrecision", [] {
-            Bytes jpeg = Splash();
-            jpeg[FrameHeader(jpeg)] = 12;
-            return jpeg; }, "" },
+        DamageCase{"Empty", [] { return Bytes{}; }, "Empty input file"},
+        DamageCase{"GifHeader", [] { return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}; },
+                   "Not a JPEG file: starts with 0x47 0x49"},
+        DamageCase{"OnlyStartOfImage", [] { return Truncated(2); }, ""},
+        DamageCase{"CutInTheHeaders", [] { return Truncated(120); }, ""},
+        DamageCase{"HugeSize", [] { return WithSize(65500, 65500); }, "too large: 65500 x 65500"},
+        DamageCase{"OneSideTooWide", [] { return WithSize(20000, 10); }, "too large"},
+        DamageCase{"TooManyPixels", [] { return WithSize(10000, 10000); }, "too large"},
+        DamageCase{"ZeroWidth", [] { return WithSize(0, 500); }, ""},
+        DamageCase{"TwelveBitPrecision",
+                   [] {
+                       Bytes jpeg = Splash();
+                       jpeg[FrameHeader(jpeg)] = 12;
+                       return jpeg;
+                   },
+                   ""},
         // From here on libjpeg reports the damage as warnings and, tolerated,
         // papers over it: missing data becomes grey.
-        DamageCase { "CutBeforeTheScan", [] { return Truncated(ScanDataStart(Splash()) - 3); }, "Premature end of JPEG file", true },
-        DamageCase { "CutInHalf", [] { return Truncated(SplashSize / 2); }, "Premature end of JPEG file", true },
-        DamageCase { "EndMarkerMissing", [] { return Truncated(SplashSize - 2); }, "Premature end of JPEG file", true },
-        DamageCase { "OverwrittenWithZeros", [] { return Overwritten(SplashSize / 3, 400, 0x00); }, "Corrupt JPEG data", true },
-        DamageCase { "RestartMarkerInjected", [] {
-            Bytes jpeg = Splash();
-            jpeg[SplashSize / 2] = 0xFF;
-            jpeg[SplashSize / 2 + 1] = 0xD3;
-            return jpeg; }, "Corrupt JPEG data", true }),
+        DamageCase{"CutBeforeTheScan", [] { return Truncated(ScanDataStart(Splash()) - 3); },
+                   "Premature end of JPEG file", true},
+        DamageCase{"CutInHalf", [] { return Truncated(SplashSize / 2); }, "Premature end of JPEG file", true},
+        DamageCase{"EndMarkerMissing", [] { return Truncated(SplashSize - 2); }, "Premature end of JPEG file", true},
+        DamageCase{"OverwrittenWithZeros", [] { return Overwritten(SplashSize / 3, 400, 0x00); }, "Corrupt JPEG data",
+                   true},
+        DamageCase{"RestartMarkerInjected",
+                   [] {
+                       Bytes jpeg = Splash();
+                       jpeg[SplashSize / 2] = 0xFF;
+                       jpeg[SplashSize / 2 + 1] = 0xD3;
+                       return jpeg;
+                   },
+                   "Corrupt JPEG data", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Tolerated warnings give the whole picture, rows after the damage filled
@@ -159,7 +171,7 @@ TEST(DamagedJpegTolerated, TruncatedFileGivesFullSizePicture)
 TEST(DamagedJpegTolerated, IntactFileDecodesTheSameEitherWay)
 {
     EXPECT_EQ(DecodeJpeg(assets::SplashJpg(), TolerateWarnings::Yes).Pixels,
-        DecodeJpeg(assets::SplashJpg(), TolerateWarnings::No).Pixels);
+              DecodeJpeg(assets::SplashJpg(), TolerateWarnings::No).Pixels);
 }
 
-} // namespace
+}  // namespace

@@ -15,8 +15,8 @@ TEST_F(LayerTest, ASetterThatChangesNothingDrawsNothing)
     gauge->SetProgress(0);
     label->SetVisible(true);
     a->SetCaption("Probe");
-    for (const TControl* c : {static_cast<TControl*>(label), static_cast<TControl*>(shape), static_cast<TControl*>(panel),
-                              static_cast<TControl*>(gauge)})
+    for (const TControl* c : {static_cast<TControl*>(label), static_cast<TControl*>(shape),
+                              static_cast<TControl*>(panel), static_cast<TControl*>(gauge)})
         EXPECT_EQ(backend.Repaints(*c), 0) << c->Name();
     EXPECT_EQ(backend.CaptionChanges(*a), 0);
 
@@ -25,8 +25,8 @@ TEST_F(LayerTest, ASetterThatChangesNothingDrawsNothing)
     panel->SetCaption("200");
     gauge->SetProgress(5);
     a->SetCaption("Autre");
-    for (const TControl* c : {static_cast<TControl*>(label), static_cast<TControl*>(shape), static_cast<TControl*>(panel),
-                              static_cast<TControl*>(gauge)})
+    for (const TControl* c : {static_cast<TControl*>(label), static_cast<TControl*>(shape),
+                              static_cast<TControl*>(panel), static_cast<TControl*>(gauge)})
         EXPECT_EQ(backend.Repaints(*c), 1) << c->Name();
     EXPECT_EQ(backend.CaptionChanges(*a), 1);
 }
@@ -44,7 +44,8 @@ TEST_F(LayerTest, TheGaugeKeepsToItsRange)
 
 TEST_F(LayerTest, AControlWithoutAFontTakesItsParentsAndBoxesNest)
 {
-    auto* box = a->Add<TGroupBox>({.Name = "Box", .Box = {528, 120, 153, 177}, .Font = TFont{.Bold = true, .Color = clInactiveCaptionText}});
+    auto* box = a->Add<TGroupBox>(
+        {.Name = "Box", .Box = {528, 120, 153, 177}, .Font = TFont{.Bold = true, .Color = clInactiveCaptionText}});
     auto* inside = a->Add<TLabel>({.Name = "In", .Parent = box, .Box = {24, 40, 93, 13}});
     auto* panel = a->Add<TPanel>({.Name = "P", .Parent = box, .Box = {16, 128, 113, 33}});
     auto* deeper = a->Add<TShape>({.Name = "S", .Parent = panel, .Box = {1, 2, 3, 4}});
@@ -64,7 +65,8 @@ TEST_F(LayerTest, OnlyVisibleEnabledButtonsTakeClicks)
 {
     int clicks = 0;
     auto* box = a->Add<TPanel>({.Name = "P", .Box = {0, 0, 50, 50}});
-    auto* button = a->Add<TButton>({.Name = "B", .Parent = box, .Box = {0, 0, 10, 10}, .OnClick = [&](TObject*) { ++clicks; }});
+    auto* button =
+        a->Add<TButton>({.Name = "B", .Parent = box, .Box = {0, 0, 10, 10}, .OnClick = [&](TObject*) { ++clicks; }});
     auto* label = a->Add<TLabel>({.Name = "L", .Box = {0, 0, 10, 10}});
     app.Click(*button);
     EXPECT_EQ(clicks, 0) << "its form is hidden";

@@ -9,10 +9,10 @@ protected:
     void SetUp() override
     {
         button = a->Add<TButton>({.Name = "Go", .Box = {0, 0, 10, 10}, .Caption = "&Go", .OnClick = [this](TObject*) {
-            ++clicks;
-            if (throwing)
-                throwing();
-        }});
+                                      ++clicks;
+                                      if (throwing)
+                                          throwing();
+                                  }});
         app.Run();
     }
     TButton* button = nullptr;
@@ -58,9 +58,9 @@ TEST_F(DispatchTest, AnErrorInATimerTickIsShownAndTheTimerGoesOn)
 {
     int ticks = 0;
     a->AddTimer({.Name = "T", .Interval = 10, .OnTimer = [&](TObject*) {
-        ++ticks;
-        throw Exception("Tic");
-    }});
+                     ++ticks;
+                     throw Exception("Tic");
+                 }});
     scheduler.Advance(30);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(backend.errors.size(), 3u);

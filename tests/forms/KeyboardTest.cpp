@@ -7,8 +7,12 @@ protected:
     TButton* Button(const std::string& name, const std::string& caption, int tab, bool isDefault = false,
                     TWinControl* parent = nullptr)
     {
-        return a->Add<TButton>({.Name = name, .Parent = parent, .Box = {0, 0, 10, 10}, .Caption = caption,
-                                .TabOrder = tab, .Default = isDefault,
+        return a->Add<TButton>({.Name = name,
+                                .Parent = parent,
+                                .Box = {0, 0, 10, 10},
+                                .Caption = caption,
+                                .TabOrder = tab,
+                                .Default = isDefault,
                                 .OnClick = [this, name](TObject*) { clicked.push_back(name); }});
     }
     void Press(TKey key) { app.KeyDown(*a, key); }

@@ -15,7 +15,9 @@
 template <int N>
 class ProbeForm : public TForm {
 public:
-    ProbeForm() : TForm({.Name = "Probe" + std::to_string(N), .Caption = "Probe", .ClientWidth = 100 * N, .ClientHeight = 50 * N})
+    ProbeForm()
+        : TForm(
+              {.Name = "Probe" + std::to_string(N), .Caption = "Probe", .ClientWidth = 100 * N, .ClientHeight = 50 * N})
     {
         OnCreate = [this](TObject*) { createdWithReference = Self() == this, ++creations; };
         OnShow = [this](TObject*) {
@@ -60,8 +62,14 @@ protected:
         return names;
     }
     std::string Active() const { return app.ActiveForm() ? app.ActiveForm()->Name() : std::string(); }
-    void Show(TForm& form) { app.Dispatch([&] { form.Show(); }); }
-    void Hide(TForm& form) { app.Dispatch([&] { form.Hide(); }); }
+    void Show(TForm& form)
+    {
+        app.Dispatch([&] { form.Show(); });
+    }
+    void Hide(TForm& form)
+    {
+        app.Dispatch([&] { form.Hide(); });
+    }
 
     ManualScheduler scheduler;
     RecordingBackend backend;

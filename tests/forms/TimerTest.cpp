@@ -11,8 +11,8 @@ protected:
     TTimer* Add(const std::string& name, int interval, bool enabled = true)
     {
         return a->AddTimer({.Name = name, .Interval = interval, .Enabled = enabled, .OnTimer = [this, name](TObject*) {
-            log.push_back(name + "@" + std::to_string(scheduler.Elapsed()));
-        }});
+                                log.push_back(name + "@" + std::to_string(scheduler.Elapsed()));
+                            }});
     }
     std::vector<std::string> log;
 };
@@ -81,7 +81,8 @@ TEST_F(TimerTest, WithNoTimerLeftEnablingRaisesAndLeavesItStopped)
 TEST_F(TimerTest, TheRefusalInAHandlerGoesToTheErrorBox)
 {
     TTimer* t = Add("t", 10, false);
-    auto* button = a->Add<TButton>({.Name = "Go", .Box = {0, 0, 10, 10}, .OnClick = [&](TObject*) { t->SetEnabled(true); }});
+    auto* button =
+        a->Add<TButton>({.Name = "Go", .Box = {0, 0, 10, 10}, .OnClick = [&](TObject*) { t->SetEnabled(true); }});
     app.Run();
     scheduler.LimitTimers(0);
     app.Click(*button);
@@ -131,14 +132,13 @@ TEST_P(QuietForAWhile, TicksBeforeTheEndOfTheQuietPass)
     EXPECT_EQ(log, GetParam().ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, QuietForAWhile,
-    ::testing::Values(QuietRow{"None", 0, {"t@30", "t@60", "t@90", "t@120"}},
-                      QuietRow{"EndsOnATick", 60, {"t@60", "t@90", "t@120"}},
-                      QuietRow{"EndsJustAfterATick", 61, {"t@90", "t@120"}},
-                      QuietRow{"EndsBetweenTicks", 70, {"t@90", "t@120"}},
-                      QuietRow{"OutlastsTheRun", 500, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, QuietForAWhile,
+                         ::testing::Values(QuietRow{"None", 0, {"t@30", "t@60", "t@90", "t@120"}},
+                                           QuietRow{"EndsOnATick", 60, {"t@60", "t@90", "t@120"}},
+                                           QuietRow{"EndsJustAfterATick", 61, {"t@90", "t@120"}},
+                                           QuietRow{"EndsBetweenTicks", 70, {"t@90", "t@120"}},
+                                           QuietRow{"OutlastsTheRun", 500, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimerTest, ATimerWokenByAnotherTicksWhenItWouldHaveWithEveryTickRun)
 {

@@ -53,91 +53,132 @@ TEST_P(WindowRule, Holds)
               std::vector<int>(row.activations, row.activations + 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, WindowRule,
-    ::testing::Values(
-        RuleRow{"ShowHidden", [](LayerTest& t, TForm& a, TForm&, TForm&) { static_cast<WindowRule&>(t).Show(a); },
-                {"Probe1"}, "Probe1", {1, 0, 0}, {1, 0, 0}},
-        RuleRow{"ShowTwoInTurn",
-                [](LayerTest& t, TForm& a, TForm& b, TForm&) {
-                    static_cast<WindowRule&>(t).Show(a);
-                    static_cast<WindowRule&>(t).Show(b);
-                },
-                {"Probe2", "Probe1"}, "Probe2", {1, 1, 0}, {1, 1, 0}},
-        RuleRow{"ShowAgainBringsToFrontOnly",
-                [](LayerTest& t, TForm& a, TForm& b, TForm&) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Show(b), w.Show(a);
-                },
-                {"Probe1", "Probe2"}, "Probe1", {1, 1, 0}, {2, 1, 0}},
-        RuleRow{"ShowTheActiveOneAgainRunsNothing",
-                [](LayerTest& t, TForm& a, TForm&, TForm&) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Show(a);
-                },
-                {"Probe1"}, "Probe1", {1, 0, 0}, {1, 0, 0}},
-        RuleRow{"HideTheActiveOneActivatesTheFrontMostOther",
-                [](LayerTest& t, TForm& a, TForm& b, TForm& c) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Show(b), w.Show(c), w.Hide(c);
-                },
-                {"Probe2", "Probe1"}, "Probe2", {1, 1, 1}, {1, 2, 1}},
-        RuleRow{"HideAnInactiveOneActivatesNothing",
-                [](LayerTest& t, TForm& a, TForm& b, TForm& c) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Show(b), w.Show(c), w.Hide(b);
-                },
-                {"Probe3", "Probe1"}, "Probe3", {1, 1, 1}, {1, 1, 1}},
-        RuleRow{"HideTheLastLeavesNoActiveForm",
-                [](LayerTest& t, TForm& a, TForm&, TForm&) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Hide(a), w.Hide(a);
-                },
-                {}, "", {1, 0, 0}, {1, 0, 0}},
-        RuleRow{"ShowAfterHideRunsTheShowHandlerAgain",
-                [](LayerTest& t, TForm& a, TForm&, TForm&) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Hide(a), w.Show(a);
-                },
-                {"Probe1"}, "Probe1", {2, 0, 0}, {2, 0, 0}},
-        RuleRow{"CloseASecondaryFormHidesIt",
-                [](LayerTest& t, TForm& a, TForm& b, TForm&) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Show(b);
-                    w.App().Dispatch([&] { b.Close(); });
-                },
-                {"Probe1"}, "Probe1", {1, 1, 0}, {2, 1, 0}},
-        RuleRow{"UserActivatesAnotherForm",
-                [](LayerTest& t, TForm& a, TForm& b, TForm&) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Show(b);
-                    w.App().UserActivate(a);
-                },
-                {"Probe1", "Probe2"}, "Probe1", {1, 1, 0}, {2, 1, 0}},
-        RuleRow{"UserActivatesTheActiveFormComingBackFromElsewhere",
-                [](LayerTest& t, TForm& a, TForm& b, TForm&) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a), w.Show(b);
-                    w.App().UserActivate(b);
-                    w.App().ClickForm(b);
-                },
-                {"Probe2", "Probe1"}, "Probe2", {1, 1, 0}, {1, 1, 0}},
-        RuleRow{"UserActivatesAHiddenForm",
-                [](LayerTest& t, TForm& a, TForm&, TForm& c) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    w.Show(a);
-                    w.App().UserActivate(c);
-                },
-                {"Probe1"}, "Probe1", {1, 0, 0}, {1, 0, 0}},
-        RuleRow{"ClickOnAButtonOfABackFormActivatesItFirst",
-                [](LayerTest& t, TForm& a, TForm& b, TForm&) {
-                    auto& w = static_cast<WindowRule&>(t);
-                    auto* button = static_cast<ProbeForm<1>&>(a).Add<TButton>({.Name = "Go", .Box = {0, 0, 10, 10}});
-                    w.Show(a), w.Show(b);
-                    w.App().Click(*button);
-                },
-                {"Probe1", "Probe2"}, "Probe1", {1, 1, 0}, {2, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(Rules, WindowRule,
+                         ::testing::Values(RuleRow{"ShowHidden",
+                                                   [](LayerTest& t, TForm& a, TForm&, TForm&) {
+                                                       static_cast<WindowRule&>(t).Show(a);
+                                                   },
+                                                   {"Probe1"},
+                                                   "Probe1",
+                                                   {1, 0, 0},
+                                                   {1, 0, 0}},
+                                           RuleRow{"ShowTwoInTurn",
+                                                   [](LayerTest& t, TForm& a, TForm& b, TForm&) {
+                                                       static_cast<WindowRule&>(t).Show(a);
+                                                       static_cast<WindowRule&>(t).Show(b);
+                                                   },
+                                                   {"Probe2", "Probe1"},
+                                                   "Probe2",
+                                                   {1, 1, 0},
+                                                   {1, 1, 0}},
+                                           RuleRow{"ShowAgainBringsToFrontOnly",
+                                                   [](LayerTest& t, TForm& a, TForm& b, TForm&) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Show(b), w.Show(a);
+                                                   },
+                                                   {"Probe1", "Probe2"},
+                                                   "Probe1",
+                                                   {1, 1, 0},
+                                                   {2, 1, 0}},
+                                           RuleRow{"ShowTheActiveOneAgainRunsNothing",
+                                                   [](LayerTest& t, TForm& a, TForm&, TForm&) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Show(a);
+                                                   },
+                                                   {"Probe1"},
+                                                   "Probe1",
+                                                   {1, 0, 0},
+                                                   {1, 0, 0}},
+                                           RuleRow{"HideTheActiveOneActivatesTheFrontMostOther",
+                                                   [](LayerTest& t, TForm& a, TForm& b, TForm& c) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Show(b), w.Show(c), w.Hide(c);
+                                                   },
+                                                   {"Probe2", "Probe1"},
+                                                   "Probe2",
+                                                   {1, 1, 1},
+                                                   {1, 2, 1}},
+                                           RuleRow{"HideAnInactiveOneActivatesNothing",
+                                                   [](LayerTest& t, TForm& a, TForm& b, TForm& c) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Show(b), w.Show(c), w.Hide(b);
+                                                   },
+                                                   {"Probe3", "Probe1"},
+                                                   "Probe3",
+                                                   {1, 1, 1},
+                                                   {1, 1, 1}},
+                                           RuleRow{"HideTheLastLeavesNoActiveForm",
+                                                   [](LayerTest& t, TForm& a, TForm&, TForm&) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Hide(a), w.Hide(a);
+                                                   },
+                                                   {},
+                                                   "",
+                                                   {1, 0, 0},
+                                                   {1, 0, 0}},
+                                           RuleRow{"ShowAfterHideRunsTheShowHandlerAgain",
+                                                   [](LayerTest& t, TForm& a, TForm&, TForm&) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Hide(a), w.Show(a);
+                                                   },
+                                                   {"Probe1"},
+                                                   "Probe1",
+                                                   {2, 0, 0},
+                                                   {2, 0, 0}},
+                                           RuleRow{"CloseASecondaryFormHidesIt",
+                                                   [](LayerTest& t, TForm& a, TForm& b, TForm&) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Show(b);
+                                                       w.App().Dispatch([&] { b.Close(); });
+                                                   },
+                                                   {"Probe1"},
+                                                   "Probe1",
+                                                   {1, 1, 0},
+                                                   {2, 1, 0}},
+                                           RuleRow{"UserActivatesAnotherForm",
+                                                   [](LayerTest& t, TForm& a, TForm& b, TForm&) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Show(b);
+                                                       w.App().UserActivate(a);
+                                                   },
+                                                   {"Probe1", "Probe2"},
+                                                   "Probe1",
+                                                   {1, 1, 0},
+                                                   {2, 1, 0}},
+                                           RuleRow{"UserActivatesTheActiveFormComingBackFromElsewhere",
+                                                   [](LayerTest& t, TForm& a, TForm& b, TForm&) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a), w.Show(b);
+                                                       w.App().UserActivate(b);
+                                                       w.App().ClickForm(b);
+                                                   },
+                                                   {"Probe2", "Probe1"},
+                                                   "Probe2",
+                                                   {1, 1, 0},
+                                                   {1, 1, 0}},
+                                           RuleRow{"UserActivatesAHiddenForm",
+                                                   [](LayerTest& t, TForm& a, TForm&, TForm& c) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       w.Show(a);
+                                                       w.App().UserActivate(c);
+                                                   },
+                                                   {"Probe1"},
+                                                   "Probe1",
+                                                   {1, 0, 0},
+                                                   {1, 0, 0}},
+                                           RuleRow{"ClickOnAButtonOfABackFormActivatesItFirst",
+                                                   [](LayerTest& t, TForm& a, TForm& b, TForm&) {
+                                                       auto& w = static_cast<WindowRule&>(t);
+                                                       auto* button = static_cast<ProbeForm<1>&>(a).Add<TButton>(
+                                                           {.Name = "Go", .Box = {0, 0, 10, 10}});
+                                                       w.Show(a), w.Show(b);
+                                                       w.App().Click(*button);
+                                                   },
+                                                   {"Probe1", "Probe2"},
+                                                   "Probe1",
+                                                   {1, 1, 0},
+                                                   {2, 1, 0}}),
+                         [](const auto& info) { return std::string(info.param.rule); });
 
 TEST_F(LayerTest, TheShowHandlerRunsBeforeTheFormIsVisible)
 {
@@ -163,7 +204,8 @@ TEST_F(LayerTest, NothingRunsOnceTerminationWasRequested)
     int ticks = 0;
     int clicks = 0;
     a->AddTimer({.Name = "T", .Interval = 10, .OnTimer = [&](TObject*) { ++ticks; }});
-    auto* button = b->Add<TButton>({.Name = "Go", .Box = {0, 0, 10, 10}, .Caption = "&Go", .OnClick = [&](TObject*) { ++clicks; }});
+    auto* button = b->Add<TButton>(
+        {.Name = "Go", .Box = {0, 0, 10, 10}, .Caption = "&Go", .OnClick = [&](TObject*) { ++clicks; }});
     Show(*a);
     Show(*b);
     app.Terminate();

@@ -43,8 +43,8 @@ TEST_F(BoardTest, ARestartJustBeforeMidnightCountsUpThroughIt)
 // goes on as real time, and its seconds keep turning where they did.
 struct WallStepRow {
     const char* name;
-    const char* start;  // the time of day of the restart
-    const char* stepTo; // the time of day set ten seconds later
+    const char* start;   // the time of day of the restart
+    const char* stepTo;  // the time of day set ten seconds later
 };
 
 class WallClockStep : public GameTest, public ::testing::WithParamInterface<WallStepRow> {};
@@ -65,14 +65,13 @@ TEST_P(WallClockStep, TheClockCountsTheRealElapsedTime)
     EXPECT_EQ(clock(), "01:00:15");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, WallClockStep,
-    ::testing::Values(WallStepRow{"BackAnHour", "02:30:00.300", "01:30:10.300"},
-                      WallStepRow{"ForwardAnHour", "01:30:00.300", "02:30:10.300"},
-                      WallStepRow{"BackAcrossMidnight", "00:00:02.300", "23:59:50.000"},
-                      WallStepRow{"ForwardAcrossMidnight", "23:59:40.300", "00:40:00.000"},
-                      WallStepRow{"BackASecond", "12:00:00.300", "12:00:09.300"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, WallClockStep,
+                         ::testing::Values(WallStepRow{"BackAnHour", "02:30:00.300", "01:30:10.300"},
+                                           WallStepRow{"ForwardAnHour", "01:30:00.300", "02:30:10.300"},
+                                           WallStepRow{"BackAcrossMidnight", "00:00:02.300", "23:59:50.000"},
+                                           WallStepRow{"ForwardAcrossMidnight", "23:59:40.300", "00:40:00.000"},
+                                           WallStepRow{"BackASecond", "12:00:00.300", "12:00:09.300"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, FrozenAfterAWinUntilTheJudgeRunsAgain)
 {
@@ -161,31 +160,32 @@ void Draw(ProgramHarness& h)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWriter, ClockRestart,
-    ::testing::Values(
-        RestartRow{"Rejouer", Nothing, [](ProgramHarness& h) { h.click(*Form2->Button3); }},
-        RestartRow{"AlertOk", [](ProgramHarness& h) { h.play("2222222"); }, [](ProgramHarness& h) { h.click(*Form4->Button1); }},
-        RestartRow{"ContactFermer", [](ProgramHarness& h) { h.click(*Form2->Button2); },
-                   [](ProgramHarness& h) { h.click(*Form7->Button1); }},
-        RestartRow{"Non", [](ProgramHarness& h) { h.click(*Form2->Button1); }, [](ProgramHarness& h) { h.click(*Form3->Button2); }},
-        RestartRow{"WinnerRejouer", Win, [](ProgramHarness& h) { h.click(*Form5->Button1); }},
-        RestartRow{"DrawRejouer", Draw, [](ProgramHarness& h) { h.click(*Form6->Button1); }},
-        RestartRow{"ClickIntoTheBoard", [](ProgramHarness& h) { h.click(*Form2->Button2); },
-                   [](ProgramHarness& h) { h.clickForm(*Form2); }},
-        RestartRow{"ColumnClickUnderADialog", [](ProgramHarness& h) { h.click(*Form2->Button2); },
-                   [](ProgramHarness& h) { h.play("5"); }},
-        RestartRow{"WinnerShown", Nothing,
-                   [](ProgramHarness& h) {
-                       h.setBoard({".......", ".......", ".......", ".......", ".......", "RRRR..."});
-                       Form2->Timer1Timer(nullptr);
-                       Form2->Timer2Timer(nullptr);
-                       ASSERT_TRUE(Form5->Visible());
-                   },
-                   false},
-        RestartRow{"DrawShown", Nothing,
-                   [](ProgramHarness& h) {
-                       h.setBoard(DrawBoard);
-                       Form2->Timer1Timer(nullptr);
-                       Form2->Timer2Timer(nullptr);
-                       ASSERT_TRUE(Form6->Visible());
-                   }}),
+    ::testing::Values(RestartRow{"Rejouer", Nothing, [](ProgramHarness& h) { h.click(*Form2->Button3); }},
+                      RestartRow{"AlertOk", [](ProgramHarness& h) { h.play("2222222"); },
+                                 [](ProgramHarness& h) { h.click(*Form4->Button1); }},
+                      RestartRow{"ContactFermer", [](ProgramHarness& h) { h.click(*Form2->Button2); },
+                                 [](ProgramHarness& h) { h.click(*Form7->Button1); }},
+                      RestartRow{"Non", [](ProgramHarness& h) { h.click(*Form2->Button1); },
+                                 [](ProgramHarness& h) { h.click(*Form3->Button2); }},
+                      RestartRow{"WinnerRejouer", Win, [](ProgramHarness& h) { h.click(*Form5->Button1); }},
+                      RestartRow{"DrawRejouer", Draw, [](ProgramHarness& h) { h.click(*Form6->Button1); }},
+                      RestartRow{"ClickIntoTheBoard", [](ProgramHarness& h) { h.click(*Form2->Button2); },
+                                 [](ProgramHarness& h) { h.clickForm(*Form2); }},
+                      RestartRow{"ColumnClickUnderADialog", [](ProgramHarness& h) { h.click(*Form2->Button2); },
+                                 [](ProgramHarness& h) { h.play("5"); }},
+                      RestartRow{"WinnerShown", Nothing,
+                                 [](ProgramHarness& h) {
+                                     h.setBoard({".......", ".......", ".......", ".......", ".......", "RRRR..."});
+                                     Form2->Timer1Timer(nullptr);
+                                     Form2->Timer2Timer(nullptr);
+                                     ASSERT_TRUE(Form5->Visible());
+                                 },
+                                 false},
+                      RestartRow{"DrawShown", Nothing,
+                                 [](ProgramHarness& h) {
+                                     h.setBoard(DrawBoard);
+                                     Form2->Timer1Timer(nullptr);
+                                     Form2->Timer2Timer(nullptr);
+                                     ASSERT_TRUE(Form6->Visible());
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -95,12 +95,21 @@ static bool Drawn(ProgramHarness& h)
 INSTANTIATE_TEST_SUITE_P(
     EveryOpener, QuitConfirmation,
     ::testing::Values(
-        QuitOpener{"splash", [](ProgramHarness&) { return true; }, [] { return Form1->Button2; },
-                   {"beep", "Form3 shown"}, true, "Form1"},
-        QuitOpener{"board", [](ProgramHarness& h) { return h.startGame(); }, [] { return Form2->Button1; },
-                   {"Form3 shown", "beep"}, true, "Form2"},
+        QuitOpener{"splash",
+                   [](ProgramHarness&) { return true; },
+                   [] { return Form1->Button2; },
+                   {"beep", "Form3 shown"},
+                   true,
+                   "Form1"},
+        QuitOpener{"board",
+                   [](ProgramHarness& h) { return h.startGame(); },
+                   [] { return Form2->Button1; },
+                   {"Form3 shown", "beep"},
+                   true,
+                   "Form2"},
         QuitOpener{"winner", Won, [] { return Form5->Button2; }, {"Form5 hidden", "Form3 shown"}, false, "Form2"},
-        QuitOpener{"draw", Drawn, [] { return Form6->Button2; }, {"beep", "Form6 hidden", "Form3 shown"}, false, "Form2"}),
+        QuitOpener{
+            "draw", Drawn, [] { return Form6->Button2; }, {"beep", "Form6 hidden", "Form3 shown"}, false, "Form2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, QuitterAgainOnlyBringsTheConfirmationToTheFront)

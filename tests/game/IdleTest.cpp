@@ -88,54 +88,52 @@ TEST_P(AsWithEveryTickRun, EverythingShowsAtTheSameMoment)
     EXPECT_EQ(quiet, Seen(GetParam().script, true));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AsWithEveryTickRun,
-    ::testing::Values(
-        ScriptRow{"SplashIdleThenJouer",
-                  [](ProgramHarness& h) {
-                      h.advance(TenMinutes + 7);
-                      h.press(*Form1, "J");
-                      h.advance(3000);
-                  }},
-        ScriptRow{"BoardIdleThenAWinAndRejouer",
-                  [](ProgramHarness& h) {
-                      h.startGame();
-                      h.advance(TenMinutes + 37);
-                      PlaySlowly(h, RedWinsGame);
-                      h.advance(500);
-                      h.click(*Form5->Button1);
-                      h.advance(2000);
-                  }},
-        ScriptRow{"BoardIdleThenADraw",
-                  [](ProgramHarness& h) {
-                      h.startGame();
-                      h.advance(TenMinutes + 11);
-                      PlaySlowly(h, DrawGame);
-                      h.advance(2000);
-                  }},
-        ScriptRow{"DialogsRestartTheClock",
-                  [](ProgramHarness& h) {
-                      h.startGame();
-                      h.advance(TenMinutes + 433);
-                      h.click(*Form2->Button2);
-                      h.advance(1234);
-                      h.click(*Form7->Button1);
-                      h.advance(5321);
-                      h.play("4444444");
-                      h.advance(777);
-                      h.click(*Form4->Button1);
-                      h.advance(3000);
-                  }},
-        ScriptRow{"TimeOfDaySetDuringTheQuiet",
-                  [](ProgramHarness& h) {
-                      h.startGame();
-                      h.advance(TenMinutes + 20);
-                      h.setTime("15:30:00.420");
-                      h.advance(3000);
-                      h.setTime("15:29:59.990");
-                      h.advance(3000);
-                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AsWithEveryTickRun,
+                         ::testing::Values(ScriptRow{"SplashIdleThenJouer",
+                                                     [](ProgramHarness& h) {
+                                                         h.advance(TenMinutes + 7);
+                                                         h.press(*Form1, "J");
+                                                         h.advance(3000);
+                                                     }},
+                                           ScriptRow{"BoardIdleThenAWinAndRejouer",
+                                                     [](ProgramHarness& h) {
+                                                         h.startGame();
+                                                         h.advance(TenMinutes + 37);
+                                                         PlaySlowly(h, RedWinsGame);
+                                                         h.advance(500);
+                                                         h.click(*Form5->Button1);
+                                                         h.advance(2000);
+                                                     }},
+                                           ScriptRow{"BoardIdleThenADraw",
+                                                     [](ProgramHarness& h) {
+                                                         h.startGame();
+                                                         h.advance(TenMinutes + 11);
+                                                         PlaySlowly(h, DrawGame);
+                                                         h.advance(2000);
+                                                     }},
+                                           ScriptRow{"DialogsRestartTheClock",
+                                                     [](ProgramHarness& h) {
+                                                         h.startGame();
+                                                         h.advance(TenMinutes + 433);
+                                                         h.click(*Form2->Button2);
+                                                         h.advance(1234);
+                                                         h.click(*Form7->Button1);
+                                                         h.advance(5321);
+                                                         h.play("4444444");
+                                                         h.advance(777);
+                                                         h.click(*Form4->Button1);
+                                                         h.advance(3000);
+                                                     }},
+                                           ScriptRow{"TimeOfDaySetDuringTheQuiet",
+                                                     [](ProgramHarness& h) {
+                                                         h.startGame();
+                                                         h.advance(TenMinutes + 20);
+                                                         h.setTime("15:30:00.420");
+                                                         h.advance(3000);
+                                                         h.setTime("15:29:59.990");
+                                                         h.advance(3000);
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Idle, AfterTenIdleMinutesTheMirrorAndTheJudgeKeepTheirPhase)
 {
@@ -178,8 +176,7 @@ TEST_P(IdleWakeUps, TheProgramWakesOnlyForWhatChanges)
     EXPECT_EQ(h.scheduler.WakeUps() - before, GetParam().perSecond * TenMinutes / 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IdleWakeUps,
-                         ::testing::Values(WakeRow{"Board", true, 3}, WakeRow{"Splash", false, 7}),
+INSTANTIATE_TEST_SUITE_P(Table, IdleWakeUps, ::testing::Values(WakeRow{"Board", true, 3}, WakeRow{"Splash", false, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,14 +39,14 @@ static std::vector<WindowOfFour> AllWindows()
         Cell first;
         Cell last;
     } diagonals[] = {
-        {"line1", {3, 1}, {6, 4}},    {"line2", {1, 4}, {4, 7}},    {"line3a", {2, 1}, {5, 4}},
-        {"line3b", {3, 2}, {6, 5}},   {"line4a", {1, 3}, {4, 6}},   {"line4b", {2, 4}, {5, 7}},
-        {"line5a", {1, 1}, {4, 4}},   {"line5b", {2, 2}, {5, 5}},   {"line5c", {3, 3}, {6, 6}},
-        {"line6a", {1, 2}, {4, 5}},   {"line6b", {2, 3}, {5, 6}},   {"line6c", {3, 4}, {6, 7}},
-        {"line7", {1, 4}, {4, 1}},    {"line8", {3, 7}, {6, 4}},    {"line9a", {1, 5}, {4, 2}},
-        {"line9b", {2, 4}, {5, 1}},   {"line10a", {2, 7}, {5, 4}},  {"line10b", {3, 6}, {6, 3}},
-        {"line11a", {1, 6}, {4, 3}},  {"line11b", {2, 5}, {5, 2}},  {"line11c", {3, 4}, {6, 1}},
-        {"line12a", {1, 7}, {4, 4}},  {"line12b", {2, 6}, {5, 3}},  {"line12c", {3, 5}, {6, 2}},
+        {"line1", {3, 1}, {6, 4}},   {"line2", {1, 4}, {4, 7}},   {"line3a", {2, 1}, {5, 4}},
+        {"line3b", {3, 2}, {6, 5}},  {"line4a", {1, 3}, {4, 6}},  {"line4b", {2, 4}, {5, 7}},
+        {"line5a", {1, 1}, {4, 4}},  {"line5b", {2, 2}, {5, 5}},  {"line5c", {3, 3}, {6, 6}},
+        {"line6a", {1, 2}, {4, 5}},  {"line6b", {2, 3}, {5, 6}},  {"line6c", {3, 4}, {6, 7}},
+        {"line7", {1, 4}, {4, 1}},   {"line8", {3, 7}, {6, 4}},   {"line9a", {1, 5}, {4, 2}},
+        {"line9b", {2, 4}, {5, 1}},  {"line10a", {2, 7}, {5, 4}}, {"line10b", {3, 6}, {6, 3}},
+        {"line11a", {1, 6}, {4, 3}}, {"line11b", {2, 5}, {5, 2}}, {"line11c", {3, 4}, {6, 1}},
+        {"line12a", {1, 7}, {4, 4}}, {"line12b", {2, 6}, {5, 3}}, {"line12c", {3, 5}, {6, 2}},
     };
     std::vector<WindowOfFour> rows;
     for (const auto& d : diagonals)
@@ -165,14 +165,19 @@ TEST_P(FoursOfBothColours, TheLastFourFoundGivesTheColour)
 INSTANTIATE_TEST_SUITE_P(
     OneTick, FoursOfBothColours,
     ::testing::Values(
-        BothColoursRow{"DiagonalThenVertical", {".......", ".......", "R.....Y", ".R....Y", "..R...Y", "...R..Y"}, clYellow},
-        BothColoursRow{"VerticalThenHorizontal", {".......", ".......", "Y......", "Y......", "Y......", "YRRRR.."}, clRed},
+        BothColoursRow{
+            "DiagonalThenVertical", {".......", ".......", "R.....Y", ".R....Y", "..R...Y", "...R..Y"}, clYellow},
+        BothColoursRow{
+            "VerticalThenHorizontal", {".......", ".......", "Y......", "Y......", "Y......", "YRRRR.."}, clRed},
         // Within a check the rows are the outer loop: a window further right
         // in an upper row comes before one further left in a lower row.
-        BothColoursRow{"VerticalsRowByRow", {".R.....", "YR.....", "YR.....", "YR.....", "YY.....", "RY....."}, clYellow},
-        BothColoursRow{"HorizontalsRowByRow", {".RRRR..", "YYYY...", ".......", ".......", ".......", "......."}, clYellow},
+        BothColoursRow{
+            "VerticalsRowByRow", {".R.....", "YR.....", "YR.....", "YR.....", "YY.....", "RY....."}, clYellow},
+        BothColoursRow{
+            "HorizontalsRowByRow", {".RRRR..", "YYYY...", ".......", ".......", ".......", "......."}, clYellow},
         BothColoursRow{"Line1ThenLine12", {"......R", ".....R.", "Y...R..", ".Y.R...", "..Y....", "...Y..."}, clRed},
-        BothColoursRow{"HorizontalsTopDown", {".......", "RRRR...", ".......", ".......", ".......", "...YYYY"}, clYellow}),
+        BothColoursRow{
+            "HorizontalsTopDown", {".......", "RRRR...", ".......", ".......", ".......", "...YYYY"}, clYellow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardTest, ATopRowFullWithoutFourIsADrawAndTheJudgeGoesOn)

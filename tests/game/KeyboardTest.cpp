@@ -111,20 +111,40 @@ TEST_P(EnterOnAFreshDialog, PressesTheRightButton)
     EXPECT_TRUE(Form2->Timer2->Enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, EnterOnAFreshDialog,
-    ::testing::Values(
-        EnterRow{"confirmation", [](ProgramHarness& h) { h.click(*Form2->Button1); return static_cast<TForm*>(Form3); },
-                 "Button2", "&Non"},
-        EnterRow{"alert", [](ProgramHarness& h) { h.play("1111111"); return static_cast<TForm*>(Form4); },
-                 "Button1", "&Ok"},
-        EnterRow{"winner", [](ProgramHarness& h) { h.play(RedWinsGame); h.advance(100); return static_cast<TForm*>(Form5); },
-                 "Button1", "&Rejouer"},
-        EnterRow{"draw", [](ProgramHarness& h) { h.setBoard(DrawBoard); h.advance(100); return static_cast<TForm*>(Form6); },
-                 "Button1", "&Rejouer"},
-        EnterRow{"contact", [](ProgramHarness& h) { h.click(*Form2->Button2); return static_cast<TForm*>(Form7); },
-                 "Button1", "&Fermer"}),
-    [](const auto& info) { return std::string(info.param.window); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, EnterOnAFreshDialog,
+                         ::testing::Values(EnterRow{"confirmation",
+                                                    [](ProgramHarness& h) {
+                                                        h.click(*Form2->Button1);
+                                                        return static_cast<TForm*>(Form3);
+                                                    },
+                                                    "Button2", "&Non"},
+                                           EnterRow{"alert",
+                                                    [](ProgramHarness& h) {
+                                                        h.play("1111111");
+                                                        return static_cast<TForm*>(Form4);
+                                                    },
+                                                    "Button1", "&Ok"},
+                                           EnterRow{"winner",
+                                                    [](ProgramHarness& h) {
+                                                        h.play(RedWinsGame);
+                                                        h.advance(100);
+                                                        return static_cast<TForm*>(Form5);
+                                                    },
+                                                    "Button1", "&Rejouer"},
+                                           EnterRow{"draw",
+                                                    [](ProgramHarness& h) {
+                                                        h.setBoard(DrawBoard);
+                                                        h.advance(100);
+                                                        return static_cast<TForm*>(Form6);
+                                                    },
+                                                    "Button1", "&Rejouer"},
+                                           EnterRow{"contact",
+                                                    [](ProgramHarness& h) {
+                                                        h.click(*Form2->Button2);
+                                                        return static_cast<TForm*>(Form7);
+                                                    },
+                                                    "Button1", "&Fermer"}),
+                         [](const auto& info) { return std::string(info.param.window); });
 
 TEST_F(BoardTest, ConfirmationMnemonics)
 {

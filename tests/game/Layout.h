@@ -15,10 +15,10 @@ struct LayoutRow {
     std::string parent;  // "" for the form itself
     TRect box;           // relative to the parent
     std::string caption;
-    TFont font;          // for the controls that show text
-    TColor color = 0;    // shape fill, panel and group box background, gauge bar
+    TFont font;        // for the controls that show text
+    TColor color = 0;  // shape fill, panel and group box background, gauge bar
     bool visible = true;
-    int tabOrder = -1;   // windowed controls
+    int tabOrder = -1;  // windowed controls
     bool isDefault = false;
     bool transparent = false;  // pictures
     TPoint picture;            // a picture's own size; 0 x 0 for none

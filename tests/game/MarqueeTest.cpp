@@ -41,9 +41,9 @@ TEST(Marquee, TurningMovesOneWholeCharacter)
         std::string before;
         std::string after;
     } cases[] = {
-        {"", ""},           {"a", "a"},           {"ab", "ba"},          {"abc", "bca"},
-        {"éa", "aé"},       {"aé", "éa"},         {"é", "é"},            {"€x", "x€"},
-        {"\xF0\x9F\x8E\xB2!", "!\xF0\x9F\x8E\xB2"},
+        {"", ""},       {"a", "a"},   {"ab", "ba"},
+        {"abc", "bca"}, {"éa", "aé"}, {"aé", "éa"},
+        {"é", "é"},     {"€x", "x€"}, {"\xF0\x9F\x8E\xB2!", "!\xF0\x9F\x8E\xB2"},
     };
     for (const auto& c : cases) {
         std::string text = c.before;
@@ -94,7 +94,7 @@ TEST_F(GameTest, AfterAsManyTicksAsCharactersTheTextIsBackAndEAcuteNeverSplit)
 
 TEST_F(GameTest, TheBoardShowsTheTurnedTextAtItsFirstShowing)
 {
-    advance(1500);  // three ticks while the splash window is up
+    advance(1500);             // three ticks while the splash window is up
     ASSERT_TRUE(startGame());  // five more during the loading
     std::string expected = InitialMarqueeText();
     for (int tick = 0; tick < 5; ++tick)

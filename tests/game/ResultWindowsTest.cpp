@@ -183,13 +183,12 @@ TEST_P(QuickRejouer, TheNextMoveStaysAndTheResultIsAnnouncedOnce)
     EXPECT_EQ(h.board()[5], row.row) << "the move stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ResultWindows, QuickRejouer,
-    ::testing::Values(QuickRejouerRow{"Winner", [](ProgramHarness& h) { h.play(RedWinsGame); },
-                                      [] { return static_cast<TForm*>(Form5); }, "...Y..."},
-                      QuickRejouerRow{"Draw", [](ProgramHarness& h) { h.setBoard(DrawBoard); },
-                                      [] { return static_cast<TForm*>(Form6); }, "...R..."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ResultWindows, QuickRejouer,
+                         ::testing::Values(QuickRejouerRow{"Winner", [](ProgramHarness& h) { h.play(RedWinsGame); },
+                                                           [] { return static_cast<TForm*>(Form5); }, "...Y..."},
+                                           QuickRejouerRow{"Draw", [](ProgramHarness& h) { h.setBoard(DrawBoard); },
+                                                           [] { return static_cast<TForm*>(Form6); }, "...R..."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The last disc fills the top row and makes a four: both windows are up,
 // the winner window in front, and each answers on its own.

@@ -92,7 +92,7 @@ TEST(Startup, WindowTable)
 TEST(Startup, TimerTable)
 {
     const TimerRow table[] = {
-        {1, "Timer1", 200, true}, {1, "Timer2", 10, false},  {2, "Timer1", 100, true},
+        {1, "Timer1", 200, true}, {1, "Timer2", 10, false}, {2, "Timer1", 100, true},
         {2, "Timer2", 50, true},  {2, "Timer3", 500, true},
     };
     ProgramHarness h({.run = false});

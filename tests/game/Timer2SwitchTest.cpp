@@ -31,36 +31,35 @@ void Nothing(ProgramHarness&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Timer2Switch,
-    ::testing::Values(
-        SwitchRow{"BoardFormCreate", Nothing, [](ProgramHarness&) { Form2->FormCreate(Form2); }, true},
-        SwitchRow{"BoardRejouer", Nothing, [](ProgramHarness& h) { h.click(*Form2->Button3); }, true},
-        SwitchRow{"FourFound", Nothing,
-                  [](ProgramHarness& h) {
-                      h.setBoard({".......", ".......", ".......", ".......", ".......", "YYYY..."});
-                      Form2->Timer1Timer(nullptr);
-                      Form2->Timer2Timer(nullptr);
-                  },
-                  false},
-        SwitchRow{"ConfirmationNon", [](ProgramHarness& h) { h.click(*Form2->Button1); },
-                  [](ProgramHarness& h) { h.click(*Form3->Button2); }, true},
-        SwitchRow{"WinnerRejouer",
-                  [](ProgramHarness& h) {
-                      h.play(RedWinsGame);
-                      h.advance(100);
-                  },
-                  [](ProgramHarness& h) { h.click(*Form5->Button1); }, true},
-        SwitchRow{"DrawRejouer",
-                  [](ProgramHarness& h) {
-                      h.setBoard(DrawBoard);
-                      h.advance(100);
-                  },
-                  [](ProgramHarness& h) { h.click(*Form6->Button1); }, true},
-        SwitchRow{"DrawQuitter",
-                  [](ProgramHarness& h) {
-                      h.setBoard(DrawBoard);
-                      h.advance(100);
-                  },
-                  [](ProgramHarness& h) { h.click(*Form6->Button2); }, false}),
+    ::testing::Values(SwitchRow{"BoardFormCreate", Nothing, [](ProgramHarness&) { Form2->FormCreate(Form2); }, true},
+                      SwitchRow{"BoardRejouer", Nothing, [](ProgramHarness& h) { h.click(*Form2->Button3); }, true},
+                      SwitchRow{"FourFound", Nothing,
+                                [](ProgramHarness& h) {
+                                    h.setBoard({".......", ".......", ".......", ".......", ".......", "YYYY..."});
+                                    Form2->Timer1Timer(nullptr);
+                                    Form2->Timer2Timer(nullptr);
+                                },
+                                false},
+                      SwitchRow{"ConfirmationNon", [](ProgramHarness& h) { h.click(*Form2->Button1); },
+                                [](ProgramHarness& h) { h.click(*Form3->Button2); }, true},
+                      SwitchRow{"WinnerRejouer",
+                                [](ProgramHarness& h) {
+                                    h.play(RedWinsGame);
+                                    h.advance(100);
+                                },
+                                [](ProgramHarness& h) { h.click(*Form5->Button1); }, true},
+                      SwitchRow{"DrawRejouer",
+                                [](ProgramHarness& h) {
+                                    h.setBoard(DrawBoard);
+                                    h.advance(100);
+                                },
+                                [](ProgramHarness& h) { h.click(*Form6->Button1); }, true},
+                      SwitchRow{"DrawQuitter",
+                                [](ProgramHarness& h) {
+                                    h.setBoard(DrawBoard);
+                                    h.advance(100);
+                                },
+                                [](ProgramHarness& h) { h.click(*Form6->Button2); }, false}),
     [](const auto& info) { return std::string(info.param.action); });
 
 TEST(Timer2Switch, EnabledFromTheBoardsCreation)

@@ -63,14 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
                      Form2->Timer2->SetEnabled(false);
                      return Form3;
                  },
-                 {"Form2"}, "Form2", 0, false, true},
+                 {"Form2"},
+                 "Form2",
+                 0,
+                 false,
+                 true},
         CloseRow{"alert",
                  [](ProgramHarness& h) -> TForm* {
                      Board(h);
                      h.play("1111111");
                      return Form4;
                  },
-                 {"Form2"}, "Form2", 0, false, true},
+                 {"Form2"},
+                 "Form2",
+                 0,
+                 false,
+                 true},
         CloseRow{"winner",
                  [](ProgramHarness& h) -> TForm* {
                      Board(h);
@@ -78,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                      h.advance(100);
                      return Form5;
                  },
-                 {"Form2"}, "Form2", 0, false, true},
+                 {"Form2"},
+                 "Form2",
+                 0,
+                 false,
+                 true},
         CloseRow{"draw",
                  [](ProgramHarness& h) -> TForm* {
                      Board(h);
@@ -88,14 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
                      Form2->Timer2->SetEnabled(false);
                      return Form6;
                  },
-                 {"Form2"}, "Form2", 0, false, true},
+                 {"Form2"},
+                 "Form2",
+                 0,
+                 false,
+                 true},
         CloseRow{"contact",
                  [](ProgramHarness& h) -> TForm* {
                      Board(h);
                      h.click(*Form2->Button2);
                      return Form7;
                  },
-                 {"Form2"}, "Form2", 0, false, true}),
+                 {"Form2"},
+                 "Form2",
+                 0,
+                 false,
+                 true}),
     [](const auto& info) {
         std::string name = info.param.window;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -190,7 +210,8 @@ TEST(Placement, FirstShowingCentresEveryWindowOnTheDesktop)
         SCOPED_TRACE(form->Name());
         h.app().Dispatch([&] { form->Show(); });
         const int outerWidth = form->ClientWidth() + 2 * RecordingBackend::BorderWidth;
-        const int outerHeight = form->ClientHeight() + RecordingBackend::CaptionHeight + 2 * RecordingBackend::BorderWidth;
+        const int outerHeight =
+            form->ClientHeight() + RecordingBackend::CaptionHeight + 2 * RecordingBackend::BorderWidth;
         EXPECT_EQ(form->Left(), (1024 - outerWidth) / 2);
         EXPECT_EQ(form->Top(), (768 - outerHeight) / 2);
     }

@@ -34,8 +34,7 @@ std::ostream& operator<<(std::ostream& out, const FormName& form)
     return out << Described(form);
 }
 
-ProgramHarness::ProgramHarness(Options options)
-    : app_(std::make_unique<TApplication>(backend, scheduler, scheduler))
+ProgramHarness::ProgramHarness(Options options) : app_(std::make_unique<TApplication>(backend, scheduler, scheduler))
 {
     scheduler.SetTimeOfDay(options.timeOfDay);
     app_->Initialize();
@@ -174,7 +173,8 @@ static TKey ParseKey(std::string_view key)
     }
     if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0])))
         throw std::invalid_argument("no such key: " + std::string(key));
-    return {.Code = TKey::Letter, .Ch = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))), .Alt = alt};
+    return {
+        .Code = TKey::Letter, .Ch = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))), .Alt = alt};
 }
 
 void ProgramHarness::press(TForm& form, std::string_view key)

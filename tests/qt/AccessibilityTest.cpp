@@ -63,7 +63,7 @@ TEST(QtAccessibility, MainWindowsAreFramesTheOthersDialogsAndTheAlertAnAlert)
         const TForm* form;
         QAccessible::Role role;
     } rows[] = {
-        {Form1, QAccessible::Window}, {Form2, QAccessible::Window},       {Form3, QAccessible::Dialog},
+        {Form1, QAccessible::Window},       {Form2, QAccessible::Window}, {Form3, QAccessible::Dialog},
         {Form4, QAccessible::AlertMessage}, {Form5, QAccessible::Dialog}, {Form6, QAccessible::Dialog},
         {Form7, QAccessible::Dialog},
     };

@@ -39,14 +39,18 @@ public:
         Hidden = Add<TLabel>({.Name = "Hidden", .Box = {10, 150, 60, 13}, .Caption = "caché"});
         Picture = Add<TImage>({.Name = "Picture", .Box = {0, 140, 100, 60}, .Placeholder = clBlue});
         Disc = Add<TShape>({.Name = "Disc", .Box = {10, 10, 41, 49}, .Brush = clYellow});
-        Text = Add<TLabel>({.Name = "Text", .Box = {60, 10, 80, 13}, .Caption = "Texte", .Font = TFont{.Color = clRed}});
+        Text =
+            Add<TLabel>({.Name = "Text", .Box = {60, 10, 80, 13}, .Caption = "Texte", .Font = TFont{.Color = clRed}});
         Gauge = Add<TGauge>({.Name = "Gauge", .Box = {120, 40, 101, 25}, .Progress = 50});
-        Arrow = Add<TBitBtn>({.Name = "Arrow", .Box = {240, 10, 25, 65}, .Glyph = assets::ArrowBmp(),
-                              .OnClick = [this](TObject*) { ++arrowClicks; }});
-        Ok = Add<TButton>({.Name = "Ok", .Box = {120, 160, 75, 25}, .Caption = "&Ok",
-                           .OnClick = [this](TObject*) { ++okClicks; }});
-        Fail = Add<TButton>({.Name = "Fail", .Box = {200, 160, 75, 25}, .Caption = "&Echec",
-                             .OnClick = [](TObject*) { throw std::runtime_error("Boum"); }});
+        Arrow = Add<TBitBtn>(
+            {.Name = "Arrow", .Box = {240, 10, 25, 65}, .Glyph = assets::ArrowBmp(), .OnClick = [this](TObject*) {
+                 ++arrowClicks;
+             }});
+        Ok = Add<TButton>(
+            {.Name = "Ok", .Box = {120, 160, 75, 25}, .Caption = "&Ok", .OnClick = [this](TObject*) { ++okClicks; }});
+        Fail = Add<TButton>({.Name = "Fail", .Box = {200, 160, 75, 25}, .Caption = "&Echec", .OnClick = [](TObject*) {
+                                 throw std::runtime_error("Boum");
+                             }});
         Box = Add<TPanel>({.Name = "Box", .Box = {120, 80, 100, 50}, .Color = clLime});
         Inner = Add<TShape>({.Name = "Inner", .Parent = Box, .Box = {5, 5, 21, 21}, .Brush = clRed});
         OnActivate = [this](TObject*) { ++activations; };
@@ -109,7 +113,10 @@ protected:
         app.Dispatch([&] { app.ShowForm(form); });
         Settle();
     }
-    static QImage Grab(const TForm& form) { return Window(form).grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QImage Grab(const TForm& form)
+    {
+        return Window(form).grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     static QImage GrabControl(const TControl& control)
     {
         return Window(control.Form()).WidgetOf(control)->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -157,7 +164,8 @@ TEST_F(BackendTest, GaugeTextInvertsWhatLiesBeneath)
     const QRect white(inner.left() + 49, inner.top(), 50, inner.height());
     EXPECT_GT(Count(image, lime, qRgb(0xFF, 0, 0xFF)), 10) << "magenta text over the bar";
     EXPECT_GT(Count(image, white, Black), 10) << "black text over the background";
-    EXPECT_EQ(Count(image, inner, Rgb(clLime)) + Count(image, inner, qRgb(0xFF, 0, 0xFF)), lime.width() * lime.height());
+    EXPECT_EQ(Count(image, inner, Rgb(clLime)) + Count(image, inner, qRgb(0xFF, 0, 0xFF)),
+              lime.width() * lime.height());
 }
 
 TEST_F(BackendTest, BitmapButtonShowsOnlyItsArrow)

@@ -60,8 +60,8 @@ TEST(DesktopWindows, DialogsStandAboveTheWindowTheyWereOpenedOver)
     QtProgram::key(*Form2, Qt::Key_Q, Qt::AltModifier);
     QtProgram::click(*Form2->Button2);  // contact
     program.play("1111111");            // the alert
-    for (const TForm* dialog : {static_cast<const TForm*>(Form3), static_cast<const TForm*>(Form7),
-                                static_cast<const TForm*>(Form4)}) {
+    for (const TForm* dialog :
+         {static_cast<const TForm*>(Form3), static_cast<const TForm*>(Form7), static_cast<const TForm*>(Form4)}) {
         SCOPED_TRACE(dialog->Name());
         ASSERT_TRUE(dialog->Visible());
         EXPECT_EQ(Handle(*dialog)->type(), Qt::Dialog);

@@ -41,8 +41,8 @@ TEST_F(DrawingTest, DiscsTurnAndScoresAfterMoves)
         int n;
         QRgb color;
     };
-    for (const Disc d : {Disc{4, Red}, Disc{11, Yellow}, Disc{3, Red}, Disc{5, Yellow}, Disc{1, White},
-                         Disc{18, White}, Disc{42, White}})
+    for (const Disc d : {Disc{4, Red}, Disc{11, Yellow}, Disc{3, Red}, Disc{5, Yellow}, Disc{1, White}, Disc{18, White},
+                         Disc{42, White}})
         EXPECT_EQ(ColorName(At(board, DiscCentre(d.n).x(), DiscCentre(d.n).y())), ColorName(d.color)) << "S" << d.n;
     // S43 in Panel1: box 88,16 41 x 33 in a panel at 528,0.
     EXPECT_EQ(ColorName(At(board, 528 + 88 + 20, 16 + 16)), ColorName(Red)) << "red moves next";
@@ -123,7 +123,8 @@ TEST_F(DrawingTest, PicturesFillTheirWindowsUnderTheTextAndDiscs)
     const QImage splashPicture = Stretched(*Form1->Image1);
     ASSERT_EQ(splashPicture.size(), QSize(561, 265));
     for (const QPoint p : {QPoint(2, 2), QPoint(20, 100), QPoint(500, 100), QPoint(300, 180), QPoint(558, 262)})
-        EXPECT_EQ(ColorName(At(splash, p.x(), p.y())), ColorName(At(splashPicture, p.x(), p.y()))) << p.x() << "," << p.y();
+        EXPECT_EQ(ColorName(At(splash, p.x(), p.y())), ColorName(At(splashPicture, p.x(), p.y())))
+            << p.x() << "," << p.y();
 
     ASSERT_TRUE(program.startGame());
     program.advance(1000);
@@ -131,7 +132,8 @@ TEST_F(DrawingTest, PicturesFillTheirWindowsUnderTheTextAndDiscs)
     const QImage boardPicture = Stretched(*Form2->Image1);
     // Over the matrix heading and digits, the picture.
     for (const QPoint p : {QPoint(10, 20), QPoint(9, 42), QPoint(160, 125), QPoint(744, 488)})
-        EXPECT_EQ(ColorName(At(board, p.x(), p.y())), ColorName(At(boardPicture, p.x(), p.y()))) << p.x() << "," << p.y();
+        EXPECT_EQ(ColorName(At(board, p.x(), p.y())), ColorName(At(boardPicture, p.x(), p.y())))
+            << p.x() << "," << p.y();
     // The clock's yellow text lies on the picture.
     int yellow = 0;
     for (int y = 64; y < 88; ++y)

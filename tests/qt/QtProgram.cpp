@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QWindow>
 
-
 QtProgram::QtProgram(bool run) : app_(std::make_unique<TApplication>(backend_, time, time))
 {
     backend_.SetSettleDelay(0);

@@ -141,7 +141,8 @@ std::string CheckChange(const BoardState& before, const BoardState& after)
     if (before.disc[last] != clWhite)
         return Disc(last) + " changed from " + ColourName(before.disc[last]) + " to " + ColourName(after.disc[last]);
     if (after.disc[last] != before.turn)
-        return Disc(last) + " took " + ColourName(after.disc[last]) + " while " + ColourName(before.turn) + " was to move";
+        return Disc(last) + " took " + ColourName(after.disc[last]) + " while " + ColourName(before.turn) +
+               " was to move";
     if (after.turn == before.turn)
         return "a " + std::string(ColourName(before.turn)) + " disc was dropped and the turn did not pass";
     return {};

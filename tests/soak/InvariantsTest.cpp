@@ -38,16 +38,20 @@ TEST_P(BrokenBoard, IsReported)
     EXPECT_THAT(CheckInvariants(app(), count), ::testing::HasSubstr(GetParam().complaint));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, BrokenBoard,
-    ::testing::Values(
-        BoardCase{"gap", {".......", ".......", ".......", ".......", "R......", "......."}, "S8 is red above a white disc"},
-        BoardCase{"gap high up", {"......Y", ".......", ".......", ".......", "......R", "......R"}, "S42 is yellow above"},
-        BoardCase{"disc without a move", {".......", ".......", ".......", ".......", ".......", "...R..."},
-                  "Panel2 reads \"210\" with 1 red discs"},
-        BoardCase{"yellow disc without a move", {".......", ".......", ".......", ".......", ".......", "Y......"},
-                  "Panel3 reads \"210\" with 1 yellow discs"}),
-    CaseName<BoardCase>);
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenBoard,
+                         ::testing::Values(BoardCase{"gap",
+                                                     {".......", ".......", ".......", ".......", "R......", "......."},
+                                                     "S8 is red above a white disc"},
+                                           BoardCase{"gap high up",
+                                                     {"......Y", ".......", ".......", ".......", "......R", "......R"},
+                                                     "S42 is yellow above"},
+                                           BoardCase{"disc without a move",
+                                                     {".......", ".......", ".......", ".......", ".......", "...R..."},
+                                                     "Panel2 reads \"210\" with 1 red discs"},
+                                           BoardCase{"yellow disc without a move",
+                                                     {".......", ".......", ".......", ".......", ".......", "Y......"},
+                                                     "Panel3 reads \"210\" with 1 yellow discs"}),
+                         CaseName<BoardCase>);
 
 TEST_F(GameTest, InvariantsHoldAfterRealMovesAndComplainAboutOddColours)
 {
@@ -98,8 +102,7 @@ constexpr TColor Y = clYellow;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoardChange,
-    ::testing::Values(ChangeCase{"nothing", {}, R, ""},
-                      ChangeCase{"a red move", {{8, R}}, Y, ""},
+    ::testing::Values(ChangeCase{"nothing", {}, R, ""}, ChangeCase{"a red move", {{8, R}}, Y, ""},
                       ChangeCase{"a reset", {{1, W}, {2, W}}, R, ""},
                       ChangeCase{"turn passes alone", {}, Y, "the turn passed without a move"},
                       ChangeCase{"move keeps the turn", {{8, R}}, R, "the turn did not pass"},
@@ -130,85 +133,84 @@ TEST_P(BrokenInTime, IsReported)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenInTime,
-    ::testing::Values(
-        TimedCase{"matrix behind the discs",
-                  [](ProgramHarness&, TimedInvariants& w) {
-                      Form2->Timer1Timer(nullptr);
-                      Form2->S[1]->SetBrushColor(clRed);
-                      return w.AfterTimer1();
-                  },
-                  "after a Timer1 tick cell (6, 1) holds 0"},
-        TimedCase{"label behind the matrix",
-                  [](ProgramHarness&, TimedInvariants& w) {
-                      Form2->Timer1Timer(nullptr);
-                      Form2->lab[42]->SetCaption("2");
-                      return w.AfterTimer1();
-                  },
-                  "lab42 reads \"2\""},
-        TimedCase{"four left unjudged",
-                  [](ProgramHarness& h, TimedInvariants& w) {
-                      h.setBoard({".......", ".......", ".......", ".......", ".......", "RRRR..."});
-                      Form2->Timer1Timer(nullptr);
-                      std::string fault = w.AfterTimer1();
-                      w.BeforeTimer2();
-                      return fault + w.AfterTimer2();
-                  },
-                  "Timer2's next tick did not judge it"},
-        TimedCase{"four standing too long",
-                  [](ProgramHarness& h, TimedInvariants& w) {
-                      h.setBoard({".......", ".......", ".......", ".......", ".......", "YYYY..."});
-                      Form2->Timer1Timer(nullptr);
-                      std::string fault = w.AfterTimer1();
-                      Form2->Timer2->OnTimer = [](TObject*) {};  // a judge that never comes
-                      h.advance(60);
-                      return fault + w.Check();
-                  },
-                  "unjudged for 60 ms while Timer2 runs"},
-        TimedCase{"clock behind",
-                  [](ProgramHarness& h, TimedInvariants& w) {
-                      h.advance(3000);
-                      Form2->tps->SetCaption("00:00:02");
-                      w.BeforeTimer2();
-                      return w.AfterTimer2();
-                  },
-                  "the clock shows 00:00:02 after a Timer2 tick, 00:00:03"},
-        TimedCase{"clock moving while off",
-                  [](ProgramHarness&, TimedInvariants& w) {
-                      Form2->Timer2->SetEnabled(false);
-                      Form3->Show();
-                      std::string fault = w.Check();
-                      Form2->tps->SetCaption("00:00:01");
-                      return fault + w.Check();
-                  },
-                  "the clock moved from 00:00:00 to 00:00:01"},
-        TimedCase{"Timer2 off without a window",
-                  [](ProgramHarness&, TimedInvariants& w) {
-                      Form2->Timer2->SetEnabled(false);
-                      return w.Check();
-                  },
-                  "Timer2 is off with neither"},
-        TimedCase{"caption turned without a tick",
-                  [](ProgramHarness& h, TimedInvariants& w) {
-                      h.advance(500);
-                      return w.Check();
-                  },
-                  "the board's caption is \"uarvel"},
-        TimedCase{"caption turned twice in a tick",
-                  [](ProgramHarness&, TimedInvariants& w) {
-                      Form2->Timer3Timer(nullptr);
-                      Form2->Timer3Timer(nullptr);
-                      std::string fault = w.AfterTimer3();
-                      return fault + w.Check();
-                  },
-                  "not \"uarvel"},
-        TimedCase{"LoadStep past 100",
-                  [](ProgramHarness&, TimedInvariants& w) {
-                      LoadStep = 101;
-                      std::string fault = w.Check();
-                      LoadStep = 0;
-                      return fault;
-                  },
-                  "LoadStep is 101"}),
+    ::testing::Values(TimedCase{"matrix behind the discs",
+                                [](ProgramHarness&, TimedInvariants& w) {
+                                    Form2->Timer1Timer(nullptr);
+                                    Form2->S[1]->SetBrushColor(clRed);
+                                    return w.AfterTimer1();
+                                },
+                                "after a Timer1 tick cell (6, 1) holds 0"},
+                      TimedCase{"label behind the matrix",
+                                [](ProgramHarness&, TimedInvariants& w) {
+                                    Form2->Timer1Timer(nullptr);
+                                    Form2->lab[42]->SetCaption("2");
+                                    return w.AfterTimer1();
+                                },
+                                "lab42 reads \"2\""},
+                      TimedCase{"four left unjudged",
+                                [](ProgramHarness& h, TimedInvariants& w) {
+                                    h.setBoard({".......", ".......", ".......", ".......", ".......", "RRRR..."});
+                                    Form2->Timer1Timer(nullptr);
+                                    std::string fault = w.AfterTimer1();
+                                    w.BeforeTimer2();
+                                    return fault + w.AfterTimer2();
+                                },
+                                "Timer2's next tick did not judge it"},
+                      TimedCase{"four standing too long",
+                                [](ProgramHarness& h, TimedInvariants& w) {
+                                    h.setBoard({".......", ".......", ".......", ".......", ".......", "YYYY..."});
+                                    Form2->Timer1Timer(nullptr);
+                                    std::string fault = w.AfterTimer1();
+                                    Form2->Timer2->OnTimer = [](TObject*) {};  // a judge that never comes
+                                    h.advance(60);
+                                    return fault + w.Check();
+                                },
+                                "unjudged for 60 ms while Timer2 runs"},
+                      TimedCase{"clock behind",
+                                [](ProgramHarness& h, TimedInvariants& w) {
+                                    h.advance(3000);
+                                    Form2->tps->SetCaption("00:00:02");
+                                    w.BeforeTimer2();
+                                    return w.AfterTimer2();
+                                },
+                                "the clock shows 00:00:02 after a Timer2 tick, 00:00:03"},
+                      TimedCase{"clock moving while off",
+                                [](ProgramHarness&, TimedInvariants& w) {
+                                    Form2->Timer2->SetEnabled(false);
+                                    Form3->Show();
+                                    std::string fault = w.Check();
+                                    Form2->tps->SetCaption("00:00:01");
+                                    return fault + w.Check();
+                                },
+                                "the clock moved from 00:00:00 to 00:00:01"},
+                      TimedCase{"Timer2 off without a window",
+                                [](ProgramHarness&, TimedInvariants& w) {
+                                    Form2->Timer2->SetEnabled(false);
+                                    return w.Check();
+                                },
+                                "Timer2 is off with neither"},
+                      TimedCase{"caption turned without a tick",
+                                [](ProgramHarness& h, TimedInvariants& w) {
+                                    h.advance(500);
+                                    return w.Check();
+                                },
+                                "the board's caption is \"uarvel"},
+                      TimedCase{"caption turned twice in a tick",
+                                [](ProgramHarness&, TimedInvariants& w) {
+                                    Form2->Timer3Timer(nullptr);
+                                    Form2->Timer3Timer(nullptr);
+                                    std::string fault = w.AfterTimer3();
+                                    return fault + w.Check();
+                                },
+                                "not \"uarvel"},
+                      TimedCase{"LoadStep past 100",
+                                [](ProgramHarness&, TimedInvariants& w) {
+                                    LoadStep = 101;
+                                    std::string fault = w.Check();
+                                    LoadStep = 0;
+                                    return fault;
+                                },
+                                "LoadStep is 101"}),
     CaseName<TimedCase>);
 
 }  // namespace

@@ -145,7 +145,7 @@ SoakEvent SoakRun::PickKey()
                .Ch = any ? static_cast<char>('A' + Below(26)) : letters[Below(letters.size())],
                .Alt = Below(2) == 0};
     } else {
-        constexpr TKey::TCode others[] = {TKey::Enter, TKey::Enter, TKey::Enter, TKey::Tab,
+        constexpr TKey::TCode others[] = {TKey::Enter, TKey::Enter,   TKey::Enter, TKey::Tab,
                                           TKey::Tab,   TKey::BackTab, TKey::Space, TKey::Escape};
         key.Code = others[Below(std::size(others))];
     }
@@ -156,8 +156,10 @@ SoakEvent SoakRun::PickKey()
 SoakEvent SoakRun::PickAdvance()
 {
     const auto r = Below(100);
-    const std::int64_t ms = r < 60 ? 1 + Below(60) : r < 90 ? 50 + Below(550) : r < 99 ? 600 + Below(2400)
-                                                                                      : 3000 + Below(17000);
+    const std::int64_t ms = r < 60   ? 1 + Below(60)
+                            : r < 90 ? 50 + Below(550)
+                            : r < 99 ? 600 + Below(2400)
+                                     : 3000 + Below(17000);
     return {.kind = SoakEventKind::Advance, .amount = ms};
 }
 
@@ -166,7 +168,7 @@ SoakEvent SoakRun::PickAdvance()
 SoakEvent SoakRun::PickTimeJump()
 {
     const auto r = Below(4);
-    const TTime t = r < 2 ? MsPerDay - 1 - static_cast<TTime>(Below(15000))
+    const TTime t = r < 2    ? MsPerDay - 1 - static_cast<TTime>(Below(15000))
                     : r == 2 ? 0
                              : static_cast<TTime>(Below(MsPerDay));
     return {.kind = SoakEventKind::TimeJump, .amount = t};

@@ -9,8 +9,8 @@
 #include <sstream>
 
 namespace {
-constexpr const char* KindNames[] = {"column",      "button",  "key",       "close request", "activate",
-                                      "click window", "stray click", "advance", "next tick", "time jump"};
+constexpr const char* KindNames[] = {"column",       "button",      "key",     "close request", "activate",
+                                     "click window", "stray click", "advance", "next tick",     "time jump"};
 static_assert(std::size(KindNames) == static_cast<std::size_t>(SoakEventKind::Count));
 }  // namespace
 
@@ -193,7 +193,8 @@ void SoakRun::Check(const char* moment)
         fault = CheckChange(last_, now);
     if (fault.empty() && !program_->backend.errors.empty())
         fault = "an error box: " + program_->backend.errors.front().Text;
-    const int before = static_cast<int>(std::count_if(last_.disc + 1, last_.disc + 43, [](TColor c) { return c != clWhite; }));
+    const int before =
+        static_cast<int>(std::count_if(last_.disc + 1, last_.disc + 43, [](TColor c) { return c != clWhite; }));
     if (count.Total() == 0 && before > 0)
         timed_->BoardReset();
     if (fault.empty())
@@ -205,7 +206,8 @@ void SoakRun::Check(const char* moment)
     stats_.moves += count.Total() > before ? 1 : 0;
     stats_.resets += count.Total() == 0 && before > 0 ? 1 : 0;
     last_ = now;
-    long* shown[8] = {nullptr, nullptr, &stats_.boardShown, nullptr, &stats_.alerts, &stats_.wins, &stats_.draws, nullptr};
+    long* shown[8] = {nullptr,        nullptr,      &stats_.boardShown, nullptr,
+                      &stats_.alerts, &stats_.wins, &stats_.draws,      nullptr};
     const auto& forms = program_->app().Forms();
     for (std::size_t f = 1; f <= forms.size() && f < 8; ++f) {
         const bool visible = forms[f - 1]->Visible();
@@ -232,7 +234,8 @@ std::string SoakRun::Summary() const
     text << stats_.events << " events:";
     for (std::size_t k = 0; k < stats_.byKind.size(); ++k)
         text << (k ? ", " : " ") << stats_.byKind[k] << ' ' << KindNames[k];
-    text << "\n" << stats_.virtualMs / 1000 << " s of virtual time, " << stats_.ticks << " timer ticks\n"
+    text << "\n"
+         << stats_.virtualMs / 1000 << " s of virtual time, " << stats_.ticks << " timer ticks\n"
          << stats_.moves << " moves, " << stats_.resets << " resets of a board with discs, " << stats_.alerts
          << " full-column alerts, " << stats_.wins << " wins, " << stats_.draws << " draws\n"
          << stats_.boardShown << " times the board came up, " << stats_.terminations << " ends of the program";

@@ -37,8 +37,7 @@ TEST(Soak, RandomEventsKeepEveryInvariant)
     const std::string fault = run.Run(events);
 
     std::printf("%s\n", run.Summary().c_str());
-    ASSERT_EQ(fault, "") << "replay with QUARVEL_SOAK_SEED=" << seed
-                         << " QUARVEL_SOAK_EVENTS=" << run.Stats().events;
+    ASSERT_EQ(fault, "") << "replay with QUARVEL_SOAK_SEED=" << seed << " QUARVEL_SOAK_EVENTS=" << run.Stats().events;
     // A run that never leaves the splash window or never ends a game has
     // tested little: the events must reach the board and its results.
     if (events >= 20000) {

@@ -110,8 +110,7 @@ void ContainerWidget::PaintPanel(QPainter& painter, const TPanel& panel)
     painter.drawLine(all.bottomLeft(), all.bottomRight());
     painter.drawLine(all.topRight(), all.bottomRight());
     painter.setPen(ToQColor(panel.Font().Color));
-    DrawText(painter, all, Qt::AlignCenter | Qt::TextSingleLine, FromUtf8(panel.Caption()),
-             ToDrawFont(panel.Font()));
+    DrawText(painter, all, Qt::AlignCenter | Qt::TextSingleLine, FromUtf8(panel.Caption()), ToDrawFont(panel.Font()));
 }
 
 void ContainerWidget::PaintGroupBox(QPainter& painter, const TGroupBox& box)

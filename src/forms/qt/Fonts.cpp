@@ -33,9 +33,9 @@ constexpr std::array<FaceRule, 7> FaceRules{{
     {"MS Sans Serif", 11, UiFamily, 13},
     {"MS Sans Serif", 13, UiFamily, 16},
     {"MS Sans Serif", 16, UiFamily, 20},
-    {"MS Sans Serif", 19, OutlineFamily, 20},  // bold "00:00:00": 80 px for a 79-px box
-    {"MS Sans Serif", 21, OutlineFamily, 19},  // "Félicitations !": 111 px for a 108-px box
-    {"MS Sans Serif", 32, OutlineFamily, 32},  // "=": 19 x 36 for a 19 x 37 box
+    {"MS Sans Serif", 19, OutlineFamily, 20},   // bold "00:00:00": 80 px for a 79-px box
+    {"MS Sans Serif", 21, OutlineFamily, 19},   // "Félicitations !": 111 px for a 108-px box
+    {"MS Sans Serif", 32, OutlineFamily, 32},   // "=": 19 x 36 for a 19 x 37 box
     {"Haettenschweiler", 27, TitleFamily, 34},  // this face's small em: same cap height
 }};
 

@@ -55,8 +55,8 @@ IScheduler::TimerId TimerHost::Start(int intervalMs, int order, std::function<vo
     // A timer of no interval ticks on every pass of the loop.
     const std::int64_t interval = std::max<std::int64_t>(1, std::int64_t{intervalMs} * NsPerMs);
     const IScheduler::TimerId id = nextId_++;
-    entries_.emplace(id, Entry{interval, order, Now() + std::int64_t{std::max(intervalMs, 0)} * NsPerMs, 0,
-                               std::move(tick)});
+    entries_.emplace(
+        id, Entry{interval, order, Now() + std::int64_t{std::max(intervalMs, 0)} * NsPerMs, 0, std::move(tick)});
     Arm();
     return id;
 }
@@ -116,8 +116,8 @@ void TimerHost::Arm()
     // A precise timer never fires early; a coarse one may fire 5 % early or
     // late, which for a quiet second is a whole tick of a 50 ms timer.
     const std::int64_t wait = std::max<std::int64_t>(0, next - Now());
-    alarm_.start(static_cast<int>(std::min<std::int64_t>((wait + NsPerMs - 1) / NsPerMs, 1 << 30)),
-                 Qt::PreciseTimer, this);
+    alarm_.start(static_cast<int>(std::min<std::int64_t>((wait + NsPerMs - 1) / NsPerMs, 1 << 30)), Qt::PreciseTimer,
+                 this);
     armedFor_ = next;
 }
 
