@@ -28,6 +28,20 @@ std::string Numbered(const char* family, int number)
 
 const TFont GreyBold{.Bold = true, .Color = clInactiveCaptionText};
 
+// The cell code the mirror writes for a disc's colour.
+std::int32_t CodeOf(TColor colour)
+{
+    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
+}
+
+// The decimal texts of the three codes, made once rather than 420 times a
+// second.
+const std::string& CodeText(std::int32_t code)
+{
+    static const std::string texts[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
+    return texts[code];
+}
+
 // The clock counts whole seconds from the beginning of the second in which
 // it was started.
 void StartClock()
@@ -289,16 +303,11 @@ void TForm2::FormActivate(TObject*)
 void TForm2::Timer1Timer(TObject*)
 {
     for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 7; ++j) {
-            const TColor colour = S[7 * (6 - i) + j]->BrushColor();
-            BoardMatrix[i][j] = colour == clRed ? 1 : colour == clYellow ? 2 : 0;
-        }
+        for (int j = 1; j <= 7; ++j)
+            BoardMatrix[i][j] = CodeOf(S[7 * (6 - i) + j]->BrushColor());
     matrixBeforeReset_ = false;
-    // The decimal texts of the three codes, made once rather than 420 times
-    // a second.
-    static const std::string CodeText[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
     for (int k = 1; k <= 42; ++k)
-        lab[k]->SetCaption(CodeText[BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]]);
+        lab[k]->SetCaption(CodeText(BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]));
 }
 
 // The time elapsed since the start, on the steady clock: midnight, a change
@@ -439,12 +448,6 @@ void TForm2::WinAction(int code)
 // write what is already there is let pass, and its timer sleeps until the
 // state it reads has changed: the program then wakes only to draw.
 namespace {
-// The cell code the mirror writes for a disc's colour.
-std::int32_t CodeOf(TColor colour)
-{
-    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
-}
-
 bool TopRowFull()
 {
     for (int j = 1; j <= 7; ++j)
@@ -472,11 +475,10 @@ bool MatrixHoldsAResult()
 // The matrix and its labels already hold what a mirror tick would write.
 bool TForm2::MatrixMirrorsTheDiscs() const
 {
-    static const std::string CodeText[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
     for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 7; ++j) {
             const std::int32_t code = CodeOf(S[7 * (6 - i) + j]->BrushColor());
-            if (BoardMatrix[i][j] != code || lab[7 * (i - 1) + j]->Caption() != CodeText[code])
+            if (BoardMatrix[i][j] != code || lab[7 * (i - 1) + j]->Caption() != CodeText(code))
                 return false;
         }
     return true;
