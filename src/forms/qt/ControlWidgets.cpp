@@ -83,7 +83,7 @@ void ContainerWidget::Sync()
 
 void ContainerWidget::ChildChanged(const TControl& child)
 {
-    if (!painter_.Covered(child))
+    if (isVisible() && !painter_.Covered(child))
         update(painter_.DirtyRect(child));
 }
 

@@ -1,6 +1,7 @@
 #include "Display.h"
 
 #include <QGuiApplication>
+#include <qguiapplication_platform.h>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -83,6 +84,21 @@ void PrepareHighDpi()
     // Round would turn 1.5 into 2; PreferFloor keeps it at 1 and still
     // rounds 1.75 and above up.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
+
+void FlushToWindowSystem()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    // The library Qt's xcb platform has loaded, by the name it was loaded as.
+    using Flush = int (*)(xcb_connection_t*);
+    static const auto flush = [] {
+        void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+        return xcb ? reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush")) : nullptr;
+    }();
+    if (flush)
+        flush(x11->connection());
 }
 
 }  // namespace qtforms

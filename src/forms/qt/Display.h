@@ -18,4 +18,9 @@ std::optional<std::string> PrepareDisplay();
 // Before the QApplication exists.
 void PrepareHighDpi();
 
+// Sends what Qt has queued for the X server now, without waiting for an
+// answer: a window just shown is then mapped while the program goes on.
+// Nothing on other window systems.
+void FlushToWindowSystem();
+
 }  // namespace qtforms

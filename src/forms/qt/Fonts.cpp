@@ -152,6 +152,7 @@ QFont DefaultUiFont()
 
 void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text, const DrawFont& font)
 {
+    LoadEmbeddedFonts();
     painter.setFont(font.font);
     painter.drawText(rect, flags | Qt::TextShowMnemonic, text);
     if (font.overstrike)
@@ -160,6 +161,7 @@ void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& te
 
 QSize TextSize(const QString& text, const DrawFont& font)
 {
+    LoadEmbeddedFonts();
     const QFontMetrics metrics(font.font);
     QSize size = metrics.size(Qt::TextShowMnemonic | Qt::TextSingleLine, text);
     if (font.overstrike)

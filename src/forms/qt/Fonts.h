@@ -18,7 +18,11 @@ class QPainter;
 namespace qtforms {
 
 // Registers the embedded faces with Qt; needs a QGuiApplication. Safe to
-// call more than once.
+// call more than once. Registering is the first use of the system's font
+// configuration, which reads all of it, so it waits until text is first
+// measured or drawn, or until the first window has been sent to the window
+// system: measuring and drawing here call it, and so must any other place
+// that lets Qt lay out text in these faces.
 void LoadEmbeddedFonts();
 
 // A form font as drawn: the Qt font, and whether bold is drawn by striking

@@ -87,6 +87,10 @@ void FormWindow::ControlChanged(TControl& control)
         SyncControlWidget(*widget);
         return;
     }
+    // A hidden window is painted whole when it is shown: nothing to measure
+    // or mark now (the hidden board's clock counts every second).
+    if (!isVisible())
+        return;
     if (const TWinControl* parent = control.Parent()) {
         if (auto* container = qobject_cast<ContainerWidget*>(WidgetOf(*parent)))
             container->ChildChanged(control);
@@ -115,6 +119,7 @@ void FormWindow::VisibleChanged()
     placedWithGuess_ = !backend_.FrameKnown() && !testAttribute(Qt::WA_WState_Created);
     move(form_.Left(), form_.Top());
     show();
+    backend_.WindowShown();
     FocusChanged();
 }
 
@@ -170,6 +175,8 @@ void FormWindow::showEvent(QShowEvent* event)
 
 void FormWindow::paintEvent(QPaintEvent* event)
 {
+    // Before Qt's own widgets on the form draw their texts.
+    LoadEmbeddedFonts();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.fillRect(event->rect(), ToQColor(form_.Color()));

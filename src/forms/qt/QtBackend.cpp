@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "Dib.h"
+#include "Display.h"
 #include "Fonts.h"
 #include "FormWindow.h"
 #include "Keyboard.h"
@@ -60,7 +61,6 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 
 QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make_unique<KeyRouter>(input_))
 {
-    LoadEmbeddedFonts();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(ClassicPalette());
     QApplication::setFont(DefaultUiFont());
@@ -120,6 +120,17 @@ int QtBackend::FrameWidth(const TForm& form)
 int QtBackend::FrameHeight(const TForm& form)
 {
     return form.ClientHeight() + (frameKnown_ ? frameExtra_ : FrameGuess).height();
+}
+
+void QtBackend::WindowShown()
+{
+    if (firstShown_)
+        return;
+    firstShown_ = true;
+    // The window system maps the first window while the program reads the
+    // font configuration and registers its faces, all before its first paint.
+    FlushToWindowSystem();
+    LoadEmbeddedFonts();
 }
 
 void QtBackend::NoteFrame(QSize extra)
@@ -250,6 +261,7 @@ void QtBackend::ShowNextError()
         return;
     const auto [title, text] = errors_.front();
     errors_.pop_front();
+    LoadEmbeddedFonts();
     errorBox_ = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
     errorBox_->setAttribute(Qt::WA_DeleteOnClose);
     errorBox_->setWindowModality(Qt::ApplicationModal);

@@ -83,6 +83,9 @@ public:
     void SetSettleDelay(int ms) { settleDelay_ = ms; }
     void PlatformActivated(FormWindow& window);
     void NoteOwnChange();
+    // A window was just shown; the first one is the moment to make ready
+    // what its paint needs.
+    void WindowShown();
     // The active window is being hidden by the program: it may pass the
     // focus on, although Qt already counts the application as inactive.
     void HandOverFocus();
@@ -106,6 +109,7 @@ private:
     QIcon applicationIcon_;
     QSize frameExtra_;
     bool frameKnown_ = false;
+    bool firstShown_ = false;
 
     QTimer* settle_ = nullptr;
     int settleDelay_ = 60;
