@@ -151,6 +151,8 @@ public:
     // The picture's size as its header gives it; 0 x 0 without a picture.
     int PictureWidth() const { return header_.Width; }
     int PictureHeight() const { return header_.Height; }
+    // Whether decoded pixels are held now.
+    bool HoldsPicture() const { return picture_ != nullptr; }
     bool Stretch() const { return stretch_; }
     bool Transparent() const { return transparent_; }
     TColor Placeholder() const { return placeholder_; }

@@ -144,6 +144,16 @@ TEST_F(DrawingTest, PicturesFillTheirWindowsUnderTheTextAndDiscs)
     EXPECT_EQ(ColorName(At(board, DiscCentre(1).x(), DiscCentre(1).y())), ColorName(White));
 }
 
+// A window decodes each picture once, for its own copy, and holds no
+// decoded pixels after that, however often it paints.
+TEST_F(DrawingTest, APictureIsDecodedOnceForTheWindowsCopy)
+{
+    for (int paint = 1; paint <= 3; ++paint) {
+        QtProgram::grab(*Form1);
+        EXPECT_FALSE(Form1->Image1->HoldsPicture()) << "after paint " << paint;
+    }
+}
+
 // The marquee reaches the real window's title bar at each Timer3 tick: the
 // title turns left by one character, "é" included.
 TEST_F(DrawingTest, TheBoardsTitleTurnsWithEachTick)

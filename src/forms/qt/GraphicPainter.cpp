@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 namespace qtforms {
 
 QRect ToQRect(const TRect& rect)
@@ -80,13 +83,26 @@ bool GraphicPainter::Covered(const TControl& control) const
 
 void GraphicPainter::Paint(QPainter& painter, const TWinControl* parent, const QRect& dirty)
 {
-    for (const auto& c : form_.Controls()) {
-        if (c->IsWindowed() || c->Parent() != parent || !c->Visible())
+    // From the last control to the first, with the pictures met so far: the
+    // ones that would cover a control. Then painted first to last.
+    std::vector<QRect> pictures;
+    std::vector<const TControl*> shown;
+    const auto& controls = form_.Controls();
+    for (auto c = controls.rbegin(); c != controls.rend(); ++c) {
+        const TControl& control = **c;
+        if (control.IsWindowed() || control.Parent() != parent || !control.Visible())
             continue;
-        if (!Extent(*c).intersects(dirty) || Covered(*c))
-            continue;
+        const QRect extent = Extent(control);
+        const bool covered =
+            std::any_of(pictures.begin(), pictures.end(), [&](const QRect& p) { return p.contains(extent); });
+        if (control.Kind() == TControlKind::Image)
+            pictures.push_back(ToQRect(control.BoundsRect()));
+        if (!covered && extent.intersects(dirty))
+            shown.push_back(&control);
+    }
+    for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
         painter.save();
-        PaintControl(painter, *c);
+        PaintControl(painter, **c);
         painter.restore();
     }
 }
@@ -146,24 +162,27 @@ void GraphicPainter::PaintShape(QPainter& painter, const TShape& shape) const
 void GraphicPainter::PaintImage(QPainter& painter, const TImage& image)
 {
     const QRect box = ToQRect(image.BoundsRect());
-    const TRgbImage* picture = image.Picture();
-    if (!picture || picture->Width <= 0 || picture->Height <= 0) {
-        painter.fillRect(box, ToQColor(image.Placeholder()));
-        return;
-    }
+    // Once the window has its own copy, the decoded picture is never asked
+    // for again: asking would decode it anew and keep it.
     auto cached = pictures_.find(&image);
     if (cached == pictures_.end()) {
+        const TRgbImage* picture = image.Picture();
+        if (!picture || picture->Width <= 0 || picture->Height <= 0) {
+            painter.fillRect(box, ToQColor(image.Placeholder()));
+            return;
+        }
         const QImage source(picture->Pixels.data(), picture->Width, picture->Height, picture->Width * 3,
                             QImage::Format_RGB888);
-        const QImage fitted = image.Stretch()
-                                  ? source.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  : source.copy();
-        cached = pictures_.emplace(&image, QPixmap::fromImage(fitted)).first;
+        // Kept in three bytes a pixel, as decoded: a window repaints small
+        // boxes of its pictures, converted as they are drawn.
+        QImage fitted = image.Stretch() ? source.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                        : source.copy();
+        cached = pictures_.emplace(&image, std::move(fitted)).first;
         // The window draws from its own copy from now on.
         image.ReleasePicture();
     }
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawPixmap(box.topLeft(), cached->second);
+    painter.drawImage(box.topLeft(), cached->second);
 }
 
 void GraphicPainter::PaintGauge(QPainter& painter, const TGauge& gauge) const

@@ -5,7 +5,7 @@
 
 #include "Controls.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QRect>
 
 #include <string>
@@ -49,7 +49,7 @@ private:
 
     const TForm& form_;
     // Pictures scaled to their boxes once, at their first painting.
-    std::unordered_map<const TControl*, QPixmap> pictures_;
+    std::unordered_map<const TControl*, QImage> pictures_;
     // Where each label drew last, so a shorter caption erases a longer one.
     std::unordered_map<const TControl*, QRect> drawn_;
     // Each label's caption as last measured, and its size.
