@@ -11,10 +11,14 @@
 //   bare_qt --label    only a window of the splash window's size with one
 //                      label, recoloured red and blue five times a second:
 //                      the floor of the idle splash window's flashing title
+//   bare_qt --clock    the caption window, with a clock label in a bold
+//                      20-pixel face that counts the seconds: what Qt spends
+//                      on the board's caption and clock together
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,14 +62,26 @@ QString CaptionText()
     return text;
 }
 
-int Caption(QApplication& app)
+int Caption(QApplication& app, bool clock)
 {
     const auto window = ToolWindow(CaptionText(), 745, 489);
+    QLabel* label = nullptr;
+    if (clock) {
+        label = new QLabel(QStringLiteral("00:00:00"), window.get());
+        QFont font = label->font();
+        font.setPixelSize(20);
+        font.setBold(true);
+        label->setFont(font);
+        label->setGeometry(56, 64, 100, 24);
+    }
     window->show();
     QTimer turn;
+    int ticks = 0;
     QObject::connect(&turn, &QTimer::timeout, [&] {
         QString title = window->windowTitle();
         window->setWindowTitle(title.mid(1) + title.left(1));
+        if (label && ++ticks % 2 == 0)
+            label->setText(QTime(0, 0).addSecs(ticks / 2).toString(QStringLiteral("hh:mm:ss")));
     });
     turn.start(500);
     return app.exec();
@@ -99,7 +115,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--caption") == 0)
-        return Caption(app);
+        return Caption(app, false);
+    if (argc > 1 && std::strcmp(argv[1], "--clock") == 0)
+        return Caption(app, true);
     if (argc > 1 && std::strcmp(argv[1], "--label") == 0)
         return Label(app);
     std::array<std::unique_ptr<QWidget>, 7> hidden;

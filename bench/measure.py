@@ -77,6 +77,18 @@ def idle(tools, argv, xserver, seconds, to_board):
             "wakeups": (after[0][2] - before[0][2]) / seconds, "xvfb": ms[1], "openbox": ms[2]}
 
 
+def idle_rounds(tools, xserver, seconds, rounds, runs):
+    """Each of `runs` (key, argv, to_board) measured idle `rounds` times, in
+    turn, the order reversed every other round, so that a busy moment of the
+    machine falls on every program alike: {key: median of each figure}."""
+    samples = {key: [] for key, _, _ in runs}
+    for round_ in range(rounds):
+        for key, argv, to_board in (runs if round_ % 2 == 0 else runs[::-1]):
+            samples[key].append(idle(tools, argv, xserver, seconds, to_board))
+    return {key: {figure: statistics.median(s[figure] for s in taken) for figure in taken[0]}
+            for key, taken in samples.items()}
+
+
 def go_to_board(xserver, launched):
     """ "J" on the splash window; returns once the board window is mapped."""
     found = xserver.run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(launched.pid))
@@ -151,7 +163,7 @@ def start_up_rows(runs, startup, ratios, names):
     ]
 
 
-def idle_rows(seconds, where, games, floor, floor_name):
+def idle_rows(seconds, rounds, where, games, floor, floor_name):
     """Rows of one idle state of each game against its floor, measured in
     the same run: the program's wake-ups and CPU may exceed the floor's by
     3 a second and 0.5 ms a second."""
@@ -164,13 +176,28 @@ def idle_rows(seconds, where, games, floor, floor_name):
     openbox, floor_openbox = cells("openbox", 3)
     first = games[0]
     return [
-        (f"Idle, {where}: wake-ups/s over {seconds} s (voluntary + involuntary context switches, all threads)",
+        (f"Idle, {where}: wake-ups/s, median of {rounds} x {seconds} s (voluntary + involuntary context switches,"
+         " all threads)",
          *wakeups, floor_wakeups, "<= floor + 3", verdict(first["wakeups"] <= floor["wakeups"] + 3)),
         (f"Idle, {where}: CPU ms/s (schedstat)", *cpu, floor_cpu, "<= floor + 0.5",
          verdict(first["cpu"] <= floor["cpu"] + 0.5)),
         (f"Idle, {where}: CPU ms/s from /proc/PID/stat utime+stime", *stat, floor_stat, "", ""),
         (f"Idle, {where}: meanwhile, CPU of the X server, ms/s", *xvfb, floor_xvfb, "", ""),
         (f"Idle, {where}: meanwhile, CPU of openbox, ms/s", *openbox, floor_openbox, "", ""),
+    ]
+
+
+def reference_rows(seconds, rounds, clock, count):
+    """The bare window that turns the caption and also counts the seconds in
+    a label: what Qt itself spends on the board's caption and clock."""
+    blank = [""] * count
+    return [
+        (f"Idle, board's reference: bare caption and clock label, wake-ups/s, median of {rounds} x {seconds} s",
+         *blank, f"{clock['wakeups']:.1f}", "", ""),
+        ("Idle, board's reference: bare caption and clock label, CPU ms/s (schedstat)", *blank, f"{clock['cpu']:.3f}",
+         "", ""),
+        ("Idle, board's reference: meanwhile, CPU of the X server and of openbox, ms/s", *blank,
+         f"{clock['xvfb']:.3f}, {clock['openbox']:.3f}", "", ""),
     ]
 
 
@@ -236,7 +263,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build directory (Release)")
     parser.add_argument("--runs", type=int, default=11, help="start-up runs of each program (at least 9)")
-    parser.add_argument("--idle", type=int, default=30, help="seconds of each idle measurement")
+    parser.add_argument("--idle", type=int, default=20, help="seconds of each idle measurement")
+    parser.add_argument("--rounds", type=int, default=3,
+                        help="idle measurements of each program, taken in turn; the table gives their medians")
     parser.add_argument("--settle", type=float, default=1.0, help="seconds after the map before memory is read")
     parser.add_argument("--instr-seconds", type=int, default=10,
                         help="seconds of idle instruction count under callgrind")
@@ -258,10 +287,13 @@ def main():
     time.sleep(0.5)
     try:
         startup, ratios = start_up(tools, xserver, args.runs, args.settle, games)
-        board = [idle(tools, [path], xserver, args.idle, True) for _, path in games]
-        caption_floor = idle(tools, [tools["bare_qt"], "--caption"], xserver, args.idle, False)
-        splash = [idle(tools, [path], xserver, args.idle, False) for _, path in games]
-        label_floor = idle(tools, [tools["bare_qt"], "--label"], xserver, args.idle, False)
+        runs = ([(f"board {name}", [path], True) for name, path in games]
+                + [("caption", [tools["bare_qt"], "--caption"], False), ("clock", [tools["bare_qt"], "--clock"], False)]
+                + [(f"splash {name}", [path], False) for name, path in games]
+                + [("label", [tools["bare_qt"], "--label"], False)])
+        idled = idle_rounds(tools, xserver, args.idle, args.rounds, runs)
+        board = [idled[f"board {name}"] for name in names]
+        splash = [idled[f"splash {name}"] for name in names]
         instructions = (idle_instructions(tools, [tools["quarvel"]], xserver, args.instr_seconds, True),
                         idle_instructions(tools, [tools["bare_qt"], "--caption"], xserver, args.instr_seconds,
                                           False))
@@ -269,8 +301,9 @@ def main():
         xserver.close()
     load_after = os.getloadavg()
     print_table(start_up_rows(args.runs, startup, ratios, names)
-                + idle_rows(args.idle, "board shown", board, caption_floor, "caption floor")
-                + idle_rows(args.idle, "splash shown", splash, label_floor, "label floor")
+                + idle_rows(args.idle, args.rounds, "board shown", board, idled["caption"], "caption floor")
+                + reference_rows(args.idle, args.rounds, idled["clock"], len(names))
+                + idle_rows(args.idle, args.rounds, "splash shown", splash, idled["label"], "label floor")
                 + instruction_rows(*instructions, len(names))
                 + widen(rows, len(names)), names)
     print(f"\nLoad average (1 min) before and after: {load_before[0]:.2f}, {load_after[0]:.2f}"
