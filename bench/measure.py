@@ -80,13 +80,16 @@ def idle(tools, argv, xserver, seconds, to_board):
 def idle_rounds(tools, xserver, seconds, rounds, runs):
     """Each of `runs` (key, argv, to_board) measured idle `rounds` times, in
     turn, the order reversed every other round, so that a busy moment of the
-    machine falls on every program alike: {key: median of each figure}."""
+    machine falls on every program alike: {key: {figure: [one value a round]}}."""
     samples = {key: [] for key, _, _ in runs}
     for round_ in range(rounds):
         for key, argv, to_board in (runs if round_ % 2 == 0 else runs[::-1]):
             samples[key].append(idle(tools, argv, xserver, seconds, to_board))
-    return {key: {figure: statistics.median(s[figure] for s in taken) for figure in taken[0]}
-            for key, taken in samples.items()}
+    return {key: {figure: [s[figure] for s in taken] for figure in taken[0]} for key, taken in samples.items()}
+
+
+def median_lowest(values, digits):
+    return f"{statistics.median(values):.{digits}f} ({min(values):.{digits}f})"
 
 
 def go_to_board(xserver, launched):
@@ -132,7 +135,7 @@ def verdict(ok):
 
 def ratio_text(game, bare, pairs):
     return (f"{statistics.median(game) / statistics.median(bare):.2f}; "
-            f"{statistics.median(pairs):.2f} ({min(pairs):.2f} to {max(pairs):.2f})")
+            f"{statistics.median(pairs):.2f} ({min(pairs):.2f} to {max(pairs):.2f}); {min(game) / min(bare):.2f}")
 
 
 def start_up_rows(runs, startup, ratios, names):
@@ -143,17 +146,20 @@ def start_up_rows(runs, startup, ratios, names):
         return (label, *cells, bare, target, result)
 
     bare = startup["bare"]
-    mapped = {n: statistics.median(r[0] for r in startup[n]) / statistics.median(r[0] for r in bare) for n in names}
+    # Judged on the lowest times: another guest of a virtual machine only
+    # ever makes a start slower, and the fastest of many starts in turn is
+    # the one nearest what each program costs itself.
+    mapped = {n: min(r[0] for r in startup[n]) / min(r[0] for r in bare) for n in names}
     rss = {n: median_mib(n, 1) for n in names + ["bare"]}
     return [
         row(f"Start-up: exec to splash mapped, ms, median (min to max) of {runs} runs each, in turn",
             [spread([r[0] for r in startup[n]]) for n in names], spread([r[0] for r in bare])),
-        row("Start-up ratio, mapped: of the medians; median (min to max) of the pairs",
+        row("Start-up ratio, mapped: of the medians; median (min to max) of the pairs; of the lowest",
             [ratio_text([r[0] for r in startup[n]], [r[0] for r in bare], [p[0] for p in ratios[n]]) for n in names],
-            "1", "<= 1.05", verdict(mapped[names[0]] <= 1.05)),
+            "1", "<= 1.05 (lowest)", verdict(mapped[names[0]] <= 1.05)),
         row("Start-up: exec to splash painted whole, ms, median (min to max)",
             [spread([r[3] for r in startup[n]]) for n in names], spread([r[3] for r in bare])),
-        row("Start-up ratio, painted: of the medians; median (min to max) of the pairs",
+        row("Start-up ratio, painted: of the medians; median (min to max) of the pairs; of the lowest",
             [ratio_text([r[3] for r in startup[n]], [r[3] for r in bare], [p[1] for p in ratios[n]]) for n in names],
             "1"),
         row("Resident set after start, MiB (median)", [f"{rss[n]:.1f}" for n in names], f"{rss['bare']:.1f}",
@@ -166,21 +172,26 @@ def start_up_rows(runs, startup, ratios, names):
 def idle_rows(seconds, rounds, where, games, floor, floor_name):
     """Rows of one idle state of each game against its floor, measured in
     the same run: the program's wake-ups and CPU may exceed the floor's by
-    3 a second and 0.5 ms a second."""
+    3 a second and 0.5 ms a second. Each cell is the median of the rounds
+    and, in brackets, the lowest. Wake-ups are judged on the median. CPU is
+    judged on the lowest: another guest of a virtual machine only ever adds
+    CPU time, to the program and to its floor alike, so the lowest of
+    several rounds is the one nearest what each costs itself."""
     def cells(key, digits):
-        return [f"{g[key]:.{digits}f}" for g in games], f"{floor[key]:.{digits}f} ({floor_name})"
+        return [median_lowest(g[key], digits) for g in games], f"{median_lowest(floor[key], digits)} ({floor_name})"
     wakeups, floor_wakeups = cells("wakeups", 1)
     cpu, floor_cpu = cells("cpu", 3)
     stat, floor_stat = cells("stat", 2)
     xvfb, floor_xvfb = cells("xvfb", 3)
     openbox, floor_openbox = cells("openbox", 3)
     first = games[0]
+    what = f"median (lowest) of {rounds} x {seconds} s"
     return [
-        (f"Idle, {where}: wake-ups/s, median of {rounds} x {seconds} s (voluntary + involuntary context switches,"
-         " all threads)",
-         *wakeups, floor_wakeups, "<= floor + 3", verdict(first["wakeups"] <= floor["wakeups"] + 3)),
-        (f"Idle, {where}: CPU ms/s (schedstat)", *cpu, floor_cpu, "<= floor + 0.5",
-         verdict(first["cpu"] <= floor["cpu"] + 0.5)),
+        (f"Idle, {where}: wake-ups/s, {what} (voluntary + involuntary context switches, all threads)",
+         *wakeups, floor_wakeups, "<= floor + 3 (median)",
+         verdict(statistics.median(first["wakeups"]) <= statistics.median(floor["wakeups"]) + 3)),
+        (f"Idle, {where}: CPU ms/s (schedstat), {what}", *cpu, floor_cpu, "<= floor + 0.5 (lowest)",
+         verdict(min(first["cpu"]) <= min(floor["cpu"]) + 0.5)),
         (f"Idle, {where}: CPU ms/s from /proc/PID/stat utime+stime", *stat, floor_stat, "", ""),
         (f"Idle, {where}: meanwhile, CPU of the X server, ms/s", *xvfb, floor_xvfb, "", ""),
         (f"Idle, {where}: meanwhile, CPU of openbox, ms/s", *openbox, floor_openbox, "", ""),
@@ -191,19 +202,20 @@ def reference_rows(seconds, rounds, clock, count):
     """The bare window that turns the caption and also counts the seconds in
     a label: what Qt itself spends on the board's caption and clock."""
     blank = [""] * count
+    what = f"median (lowest) of {rounds} x {seconds} s"
     return [
-        (f"Idle, board's reference: bare caption and clock label, wake-ups/s, median of {rounds} x {seconds} s",
-         *blank, f"{clock['wakeups']:.1f}", "", ""),
-        ("Idle, board's reference: bare caption and clock label, CPU ms/s (schedstat)", *blank, f"{clock['cpu']:.3f}",
-         "", ""),
-        ("Idle, board's reference: meanwhile, CPU of the X server and of openbox, ms/s", *blank,
-         f"{clock['xvfb']:.3f}, {clock['openbox']:.3f}", "", ""),
+        (f"Idle, board's reference: bare caption and clock label, wake-ups/s, {what}", *blank,
+         median_lowest(clock["wakeups"], 1), "", ""),
+        (f"Idle, board's reference: bare caption and clock label, CPU ms/s (schedstat), {what}", *blank,
+         median_lowest(clock["cpu"], 3), "", ""),
+        ("Idle, board's reference: meanwhile, CPU of the X server; of openbox, ms/s", *blank,
+         f"{median_lowest(clock['xvfb'], 3)}; {median_lowest(clock['openbox'], 3)}", "", ""),
     ]
 
 
-def instruction_rows(instructions, floor, count):
+def instruction_rows(instructions, floor, clock, count):
     return [("Idle instructions/s of the program itself (callgrind), board shown", f"{instructions:,.0f}",
-             *[""] * (count - 1), f"{floor:,.0f} (caption floor)", "", "")]
+             *[""] * (count - 1), f"{floor:,.0f} (caption floor); {clock:,.0f} (caption and clock)", "", "")]
 
 
 def handler_rows(times, instructions):
@@ -263,9 +275,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", help="the build directory (Release)")
     parser.add_argument("--runs", type=int, default=11, help="start-up runs of each program (at least 9)")
-    parser.add_argument("--idle", type=int, default=20, help="seconds of each idle measurement")
-    parser.add_argument("--rounds", type=int, default=3,
-                        help="idle measurements of each program, taken in turn; the table gives their medians")
+    parser.add_argument("--idle", type=int, default=15, help="seconds of each idle measurement")
+    parser.add_argument("--rounds", type=int, default=5,
+                        help="idle measurements of each program, taken in turn; the table gives their median and lowest")
     parser.add_argument("--settle", type=float, default=1.0, help="seconds after the map before memory is read")
     parser.add_argument("--instr-seconds", type=int, default=10,
                         help="seconds of idle instruction count under callgrind")
@@ -296,7 +308,8 @@ def main():
         splash = [idled[f"splash {name}"] for name in names]
         instructions = (idle_instructions(tools, [tools["quarvel"]], xserver, args.instr_seconds, True),
                         idle_instructions(tools, [tools["bare_qt"], "--caption"], xserver, args.instr_seconds,
-                                          False))
+                                          False),
+                        idle_instructions(tools, [tools["bare_qt"], "--clock"], xserver, args.instr_seconds, False))
     finally:
         xserver.close()
     load_after = os.getloadavg()
