@@ -81,15 +81,6 @@ void ManualScheduler::Advance(std::int64_t ms)
     now_ = until;
 }
 
-std::int64_t ManualScheduler::NextRun(const Entry& e)
-{
-    if (e.due >= e.quietUntil)
-        return e.due;
-    if (e.quietUntil == Forever)
-        return Forever;
-    return e.due + (e.quietUntil - e.due + e.interval - 1) / e.interval * e.interval;
-}
-
 bool ManualScheduler::AdvanceToNextTick()
 {
     if (check_)
@@ -97,7 +88,7 @@ bool ManualScheduler::AdvanceToNextTick()
     unchecked_ = false;
     std::int64_t first = Forever;
     for (const auto& [id, e] : timers_)
-        first = std::min(first, NextRun(e));
+        first = std::min(first, FirstTickAfterQuiet(e.due, e.interval, e.quietUntil));
     if (first == Forever)
         return false;
     while (FireNext(first)) {}

@@ -47,8 +47,6 @@ private:
     };
     // Returns false when no timer is due at or before `until`.
     bool FireNext(std::int64_t until);
-    // When the timer's next tick that is not let pass comes, or Forever.
-    static std::int64_t NextRun(const Entry& e);
 
     std::map<TimerId, Entry> timers_;
     std::function<void()> check_;

@@ -46,6 +46,22 @@ public:
     virtual void SetQuietCheck(std::function<void()> check) = 0;
 };
 
+// A timer's rhythm: it ticks at `due` and every `interval` after that. The
+// first of its times at or after `t`.
+constexpr std::int64_t FirstTickAtOrAfter(std::int64_t due, std::int64_t interval, std::int64_t t)
+{
+    return due >= t ? due : due + (t - due + interval - 1) / interval * interval;
+}
+
+// The first of its times that a quiet lasting until `quietUntil` does not
+// let pass: IScheduler::Forever when the quiet has no end.
+constexpr std::int64_t FirstTickAfterQuiet(std::int64_t due, std::int64_t interval, std::int64_t quietUntil)
+{
+    if (due < quietUntil && quietUntil == IScheduler::Forever)
+        return IScheduler::Forever;
+    return FirstTickAtOrAfter(due, interval, quietUntil);
+}
+
 class IClock {
 public:
     virtual ~IClock() = default;

@@ -124,11 +124,9 @@ int QtBackend::FrameHeight(const TForm& form)
 
 void QtBackend::WindowShown()
 {
-    if (firstShown_)
-        return;
-    firstShown_ = true;
-    // The window system maps the first window while the program reads the
-    // font configuration and registers its faces, all before its first paint.
+    // The window system maps the window while the program goes on: for the
+    // first one, while it reads the font configuration and registers its
+    // faces, all before the window's first paint.
     FlushToWindowSystem();
     LoadEmbeddedFonts();
 }

@@ -83,8 +83,8 @@ public:
     void SetSettleDelay(int ms) { settleDelay_ = ms; }
     void PlatformActivated(FormWindow& window);
     void NoteOwnChange();
-    // A window was just shown; the first one is the moment to make ready
-    // what its paint needs.
+    // A window was just shown: sent to the window system at once, and what
+    // its paint needs made ready.
     void WindowShown();
     // The active window is being hidden by the program: it may pass the
     // focus on, although Qt already counts the application as inactive.
@@ -109,7 +109,6 @@ private:
     QIcon applicationIcon_;
     QSize frameExtra_;
     bool frameKnown_ = false;
-    bool firstShown_ = false;
 
     QTimer* settle_ = nullptr;
     int settleDelay_ = 60;

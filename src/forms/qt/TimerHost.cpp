@@ -18,15 +18,6 @@ constexpr std::int64_t NsPerMs = 1'000'000;
 // finds nothing to do.
 constexpr std::int64_t QuietMargin = 2 * NsPerMs;
 
-// The first time of the entry's rhythm at or after `t`.
-template <class E>
-std::int64_t FirstAtOrAfter(const E& e, std::int64_t t)
-{
-    if (e.due >= t)
-        return e.due;
-    return e.due + (t - e.due + e.interval - 1) / e.interval * e.interval;
-}
-
 }  // namespace
 
 TimerHost::TimerHost()
@@ -90,22 +81,13 @@ void TimerHost::Check()
         check_();
 }
 
-std::int64_t TimerHost::NextRun(const Entry& e)
-{
-    if (e.due >= e.quietUntil)
-        return e.due;
-    if (e.quietUntil == IScheduler::Forever)
-        return IScheduler::Forever;
-    return FirstAtOrAfter(e, e.quietUntil);
-}
-
 void TimerHost::Arm()
 {
     if (running_)
         return;
     std::int64_t next = IScheduler::Forever;
     for (const auto& [id, e] : entries_)
-        next = std::min(next, NextRun(e));
+        next = std::min(next, FirstTickAfterQuiet(e.due, e.interval, e.quietUntil));
     if (next == IScheduler::Forever) {
         alarm_.stop();
         armedFor_ = -1;
@@ -160,12 +142,12 @@ void TimerHost::RunDue()
         Entry& e = next->second;
         if (e.due < e.quietUntil) {
             // Passes unseen, up to the end of the quiet or to now.
-            e.due = std::max(e.due + e.interval, FirstAtOrAfter(e, std::min(e.quietUntil, now)));
+            e.due = std::max(e.due + e.interval, FirstTickAtOrAfter(e.due, e.interval, std::min(e.quietUntil, now)));
             continue;
         }
         // One tick however late: ticks never pile up.
         ticking_ = e.due;
-        e.due = FirstAtOrAfter(e, now + 1);
+        e.due = FirstTickAtOrAfter(e.due, e.interval, now + 1);
         // The handler may stop or start timers, this one included.
         const std::function<void()> tick = e.tick;
         tick();

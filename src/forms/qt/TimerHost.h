@@ -48,7 +48,6 @@ private:
     void RunDue();
     void Check();
     void Arm();
-    static std::int64_t NextRun(const Entry& e);
 
     std::map<IScheduler::TimerId, Entry> entries_;
     std::function<void()> check_;
