@@ -2,8 +2,9 @@
 # Debian package. The files themselves are checked by the validators the
 # distribution uses.
 
-# The sound library needs no Qt, and neither does its test.
-add_executable(sound_test desktop/SoundTest.cpp)
+# The sound library needs no Qt, and neither do its tests: its thread and
+# queue with a player of the test's own, then on the real sound stack.
+add_executable(sound_test desktop/AlertQueueTest.cpp desktop/SoundTest.cpp)
 target_link_libraries(sound_test PRIVATE quarvel_sound GTest::gtest_main)
 gtest_discover_tests(sound_test PROPERTIES LABELS desktop)
 
