@@ -23,7 +23,6 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -51,9 +50,10 @@ char Letter(AlertOutcome outcome)
     return '?';
 }
 
-// In the child: the program's sound thread. Each call writes one letter on
-// `report` once it has returned ('r' taken, 'd' dropped), and so does each
-// outcome ('p' played, 's' silent, 'l' let go late).
+// In the child: the program's sound thread, reported on `report` by the
+// child's main thread, so in order: one letter once each call has returned
+// ('r' taken, 'd' dropped), and at each wait one letter for each outcome
+// that came meanwhile ('p' played, 's' silent, 'l' let go late).
 class ReportedSound {
 public:
     explicit ReportedSound(int report) : report_(report) {}
@@ -65,11 +65,13 @@ public:
         const std::lock_guard lock(mutex_);
         taken_ += taken ? 1 : 0;
     }
-    // Waits until every alert taken has its outcome.
+    // Waits until every alert taken has its outcome, and reports them.
     void AwaitOutcomes()
     {
         std::unique_lock lock(mutex_);
-        reported_.wait(lock, [&] { return outcomes_ == taken_; });
+        came_.wait(lock, [&] { return outcomes_.size() == taken_; });
+        for (; written_ < outcomes_.size(); ++written_)
+            Write(outcomes_[written_]);
     }
 
 private:
@@ -78,20 +80,19 @@ private:
         if (write(report_, &letter, 1) != 1)
             _exit(3);
     }
-    void Outcome(AlertOutcome outcome)
-    {
-        Write(Letter(outcome));
-        const std::lock_guard lock(mutex_);
-        ++outcomes_;
-        reported_.notify_all();
-    }
 
     int report_;
     std::mutex mutex_;
-    std::condition_variable reported_;
-    int taken_ = 0;
-    int outcomes_ = 0;
-    AlertSound sound_{[this](AlertOutcome outcome) { Outcome(outcome); }};  // last: goes first
+    std::condition_variable came_;
+    std::size_t taken_ = 0;
+    std::string outcomes_;
+    std::size_t written_ = 0;
+    // Last: it goes first, and calls back no more.
+    AlertSound sound_{[this](AlertOutcome outcome) {
+        const std::lock_guard lock(mutex_);
+        outcomes_ += Letter(outcome);
+        came_.notify_all();
+    }};
 };
 
 // A child process that runs `body` with `env` added to its environment,
@@ -408,7 +409,10 @@ TEST_F(RealSound, StoppedServerHoldsNeitherTheCallerNorTheQuit)
             sound.Play();
     });
     const std::string report = child.Read(alerts);
-    EXPECT_TRUE(std::regex_match(report, std::regex("r+d+"))) << "taken, then dropped: " << report;
+    EXPECT_EQ(report.size(), static_cast<std::size_t>(alerts)) << "every alert returns: " << report;
+    const auto taken = report.find_first_not_of('r');
+    EXPECT_TRUE(taken > 0 && taken != std::string::npos && report.find_first_not_of('d', taken) == std::string::npos)
+        << "taken, then dropped: " << report;
     EXPECT_TRUE(child.Finished()) << "the program could not quit";
     EXPECT_EQ(child.Stderr(), "");
 }
@@ -434,15 +438,17 @@ TEST_F(RealSound, StoppedServerOnceResumedPlaysLaterAlerts)
         sound.AwaitOutcomes();
     });
     const std::string asked = child.Read(3);
-    ASSERT_TRUE(std::regex_match(asked, std::regex("r+d*"))) << asked;
+    ASSERT_EQ(asked.size(), 3u) << "every alert returns: " << asked;
+    const auto taken = std::min(asked.find_first_not_of('r'), asked.size());
+    ASSERT_TRUE(taken > 0 && asked.find_first_not_of('d', taken) == std::string::npos) << asked;
     kill(server_, SIGCONT);
     child.Tell('c');
     EXPECT_TRUE(child.Finished());
     // Each alert that waited came to an outcome (played late or let go);
     // the later one played.
     const std::string report = child.Read(0);
-    const auto taken = std::count(asked.begin(), asked.end(), 'r');
-    EXPECT_TRUE(std::regex_match(report.substr(3), std::regex("[psl]{" + std::to_string(taken) + "}rp"))) << report;
+    EXPECT_EQ(report.substr(3, taken).find_first_not_of("psl"), std::string::npos) << report;
+    EXPECT_EQ(report.substr(3 + taken), "rp") << report;
     EXPECT_EQ(child.Stderr(), "");
 }
 
@@ -451,7 +457,9 @@ TEST_F(RealSound, StoppedServerOnceResumedPlaysLaterAlerts)
 TEST(RealSoundOnThisMachine, WritesNothing)
 {
     Child child({}, OneAfterAnother(1));
-    EXPECT_TRUE(std::regex_match(child.Read(2), std::regex("r[psl]"))) << child.Read(2);
+    const std::string report = child.Read(2);
+    EXPECT_TRUE(report.size() == 2 && report[0] == 'r' && std::string("psl").find(report[1]) != std::string::npos)
+        << report;
     EXPECT_TRUE(child.Finished());
     EXPECT_EQ(child.Stderr(), "");
 }
