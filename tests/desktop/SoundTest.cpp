@@ -25,6 +25,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -271,6 +272,8 @@ protected:
         const auto env = WithoutCard();
         const pid_t pid = fork();
         if (pid == 0) {
+            // Ends with the test, even killed, even while stopped.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             for (const auto& [name, value] : env)
                 setenv(name.c_str(), value.c_str(), 1);
             const int null = ::open("/dev/null", O_WRONLY);

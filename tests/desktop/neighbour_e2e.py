@@ -38,8 +38,8 @@ CONFIRM = "Confirmation"
 BOUND = 5.0                     # seconds any window or sound may take
 
 
-def _die_with_parent():
-    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+def _die_with_parent(sig=signal.SIGTERM):
+    _libc.prctl(PR_SET_PDEATHSIG, sig)
 
 
 def wait_for(what, probe, timeout=BOUND, interval=0.02):
@@ -58,7 +58,8 @@ def wait_for(what, probe, timeout=BOUND, interval=0.02):
 class Session:
     """Xvfb, openbox and a PulseAudio server with a null sink, in a private
     folder that is the session's HOME and XDG_RUNTIME_DIR. Every process
-    started here gets SIGTERM should the test die, and close() ends them."""
+    started here gets SIGTERM (the sound server SIGKILL) should the test
+    die, and close() ends them."""
 
     def __init__(self):
         self.home = tempfile.mkdtemp(prefix="quarvel-neighbour-")
@@ -100,7 +101,9 @@ class Session:
         self.sound_server = self.spawn([
             "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
             "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=nullsink norewinds=true",
-            "--load=module-always-sink"])
+            "--load=module-always-sink"],
+            # A stopped server would keep a SIGTERM pending.
+            death_signal=signal.SIGKILL)
         wait_for("the sound server", lambda: self.run("pactl", "info", check=False).returncode == 0,
                  timeout=10)
         self.run("pactl", "set-default-sink", "nullsink")
@@ -111,10 +114,10 @@ class Session:
     def resume_sound_server(self):
         os.kill(self.sound_server.pid, signal.SIGCONT)
 
-    def spawn(self, argv, **kwargs):
+    def spawn(self, argv, death_signal=signal.SIGTERM, **kwargs):
         kwargs.setdefault("stdout", subprocess.DEVNULL)
         kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, env=self.env, preexec_fn=_die_with_parent, **kwargs)
+        process = subprocess.Popen(argv, env=self.env, preexec_fn=lambda: _die_with_parent(death_signal), **kwargs)
         self.processes.append(process)
         return process
 
