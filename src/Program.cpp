@@ -20,9 +20,9 @@ void Create(TApplication& application, F*& reference, const char* window)
     try {
         application.CreateForm(reference);
     } catch (const std::exception& e) {
-        throw std::runtime_error(std::string(window) + ": " + e.what());
+        throw std::runtime_error(std::string(window) + " : " + e.what());
     } catch (...) {
-        throw std::runtime_error(std::string(window) + ": unknown error");
+        throw std::runtime_error(std::string(window) + " : erreur inconnue");
     }
 }
 
@@ -30,13 +30,13 @@ void Create(TApplication& application, F*& reference, const char* window)
 
 void CreateForms(TApplication& application)
 {
-    Create(application, Form1, "the splash window");
-    Create(application, Form2, "the board window");
-    Create(application, Form3, "the quit confirmation");
-    Create(application, Form4, "the full-column alert");
-    Create(application, Form5, "the winner window");
-    Create(application, Form6, "the draw window");
-    Create(application, Form7, "the contact window");
+    Create(application, Form1, "la fenêtre d'accueil");
+    Create(application, Form2, "le plateau");
+    Create(application, Form3, "la confirmation de sortie");
+    Create(application, Form4, "l'alerte de colonne pleine");
+    Create(application, Form5, "la fenêtre du gagnant");
+    Create(application, Form6, "la fenêtre d'égalité");
+    Create(application, Form7, "la fenêtre de contact");
 }
 
 int RunProgram(TApplication& application, std::FILE* err)
@@ -45,7 +45,7 @@ int RunProgram(TApplication& application, std::FILE* err)
         application.Initialize();
         CreateForms(application);
     } catch (const std::exception& e) {
-        std::fprintf(err, "quarvel: cannot start: %s\n", e.what());
+        std::fprintf(err, "quarvel: démarrage impossible : %s\n", e.what());
         return 1;
     }
     application.Run();

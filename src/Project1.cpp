@@ -15,21 +15,20 @@
 
 int main(int argc, char** argv)
 {
-    if (const auto answer = ReadCommandLine(argc, argv)) {
-        std::fputs(answer->Out.c_str(), stdout);
-        std::fputs(answer->Err.c_str(), stderr);
-        return answer->ExitCode;
-    }
+    if (const auto answer = ReadCommandLine(argc, argv))
+        return WriteAnswer(*answer, stdout, stderr);
     if (const auto problem = qtforms::PrepareDisplay()) {
-        std::fprintf(stderr, "quarvel: no display: %s\n", problem->c_str());
+        std::fprintf(stderr, "quarvel: aucun affichage : %s\n", problem->c_str());
         return 1;
     }
     qtforms::PrepareHighDpi();
     // Qt sees the program's name and nothing else: its own options (-platform,
-    // -stylesheet, -qwindowgeometry...) are not the program's.
+    // -stylesheet, -qwindowgeometry...) are not the program's. The name is the
+    // program's own whatever argv[0] says (empty, a path, another name): Qt
+    // makes the windows' class from it.
     char name[] = "quarvel";
     int qtArgc = 1;
-    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    char* qtArgv[] = {name, nullptr};
     qtforms::GuardedApplication qt(qtArgc, qtArgv);
     // The window class ("quarvel", "Quarvel") and the desktop file name let
     // docks and taskbars match the windows with the launcher.
@@ -43,7 +42,7 @@ int main(int argc, char** argv)
         TApplication app(backend, backend, backend);
         return RunProgram(app, stderr);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quarvel: cannot start: %s\n", e.what());
+        std::fprintf(stderr, "quarvel: démarrage impossible : %s\n", e.what());
         return 1;
     }
 }

@@ -2,8 +2,9 @@
 # Debian package. The files themselves are checked by the validators the
 # distribution uses.
 
-# The sound library needs no Qt, and neither does its test.
-add_executable(sound_test desktop/SoundTest.cpp)
+# The sound library needs no Qt, and neither do its tests: its thread and
+# queue with a player of the test's own, then on the real sound stack.
+add_executable(sound_test desktop/AlertQueueTest.cpp desktop/SoundTest.cpp)
 target_link_libraries(sound_test PRIVATE quarvel_sound GTest::gtest_main)
 gtest_discover_tests(sound_test PROPERTIES LABELS desktop)
 
@@ -22,6 +23,15 @@ add_test(NAME desktop_icons
          COMMAND ${QUARVEL_PYTHON3} ${quarvel_data_dir}/icons/draw_icons.py --check)
 set_tests_properties(desktop_file desktop_metainfo desktop_manual desktop_icons
                      PROPERTIES LABELS desktop)
+
+# The real program beside a sound server that stops answering, started
+# with no name, on a private X server with openbox and PulseAudio.
+if(QUARVEL_WITH_QT)
+  add_test(NAME desktop_neighbour
+           COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/neighbour_e2e.py $<TARGET_FILE:quarvel>)
+  set_tests_properties(desktop_neighbour PROPERTIES LABELS "desktop;e2e;nosan" TIMEOUT 120
+                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+endif()
 
 # The Debian package: built with cpack from this tree, then inspected.
 if(QUARVEL_WITH_QT)

@@ -10,6 +10,7 @@ target_link_libraries(quarvel_qt_testing PUBLIC Qt6::Core)
 add_executable(qt_backend_test
   qt/QtTestMain.cpp
   qt/BackendTest.cpp
+  qt/BellTest.cpp
   qt/PlatformTest.cpp
 )
 target_link_libraries(qt_backend_test PRIVATE forms_qt quarvel_assets quarvel_qt_testing Qt6::Test GTest::gtest)

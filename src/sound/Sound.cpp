@@ -3,6 +3,11 @@
 #include <canberra.h>
 #include <dlfcn.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <utility>
+
 namespace {
 
 // libasound reports a missing sound card by printing a dozen lines on
@@ -35,10 +40,11 @@ void SilenceAlsa()
 struct Canberra {
     decltype(&ca_context_create) create = nullptr;
     decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_open) open = nullptr;
     decltype(&ca_context_play) play = nullptr;
 };
 
-bool Open(Canberra& canberra)
+bool Load(Canberra& canberra)
 {
     void* library = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
@@ -48,13 +54,15 @@ bool Open(Canberra& canberra)
     canberra.create = reinterpret_cast<decltype(&ca_context_create)>(dlsym(library, "ca_context_create"));
     canberra.changeProps =
         reinterpret_cast<decltype(&ca_context_change_props)>(dlsym(library, "ca_context_change_props"));
+    canberra.open = reinterpret_cast<decltype(&ca_context_open)>(dlsym(library, "ca_context_open"));
     canberra.play = reinterpret_cast<decltype(&ca_context_play)>(dlsym(library, "ca_context_play"));
-    return canberra.create != nullptr && canberra.changeProps != nullptr && canberra.play != nullptr;
+    return canberra.create != nullptr && canberra.changeProps != nullptr && canberra.open != nullptr &&
+           canberra.play != nullptr;
 }
 
 ca_context* CreateContext(Canberra& canberra)
 {
-    if (!Open(canberra)) {
+    if (!Load(canberra)) {
         return nullptr;
     }
     SilenceAlsa();
@@ -67,18 +75,148 @@ ca_context* CreateContext(Canberra& canberra)
     return context;
 }
 
+// One sound context for the whole run: libcanberra caches the opened driver
+// and the decoded theme in it. It is never destroyed, not even at exit,
+// where a thread may still wait inside it on a stopped server; it stays
+// reachable from here, so it is not a leak.
+class DesktopSound {
+public:
+    static DesktopSound& Instance()
+    {
+        static auto* const sound = new DesktopSound;
+        return *sound;
+    }
+
+    bool Open()
+    {
+        const std::lock_guard lock(mutex_);
+        if (opened_) {
+            return true;
+        }
+        if (context_ == nullptr) {
+            context_ = CreateContext(canberra_);
+        }
+        // Tried again at the next alert when it fails: a sound server may
+        // come later.
+        opened_ = context_ != nullptr && canberra_.open(context_) == CA_SUCCESS;
+        return opened_;
+    }
+
+    bool Play()
+    {
+        const std::lock_guard lock(mutex_);
+        return opened_ && canberra_.play(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION,
+                                         "Signal d'alerte", nullptr) == CA_SUCCESS;
+    }
+
+private:
+    std::mutex mutex_;
+    Canberra canberra_;
+    ca_context* context_ = nullptr;
+    bool opened_ = false;
+};
+
 }  // namespace
 
-bool PlayAlertSound()
+AlertPlayer DesktopAlertPlayer()
 {
-    // One context for the whole run, kept to the end: libcanberra caches the
-    // opened driver and the decoded theme in it. It stays reachable from this
-    // variable, so it is not a leak.
-    static Canberra canberra;
-    static ca_context* context = CreateContext(canberra);
-    if (context == nullptr) {
-        return false;
+    return {.open = [] { return DesktopSound::Instance().Open(); },
+            .play = [] { return DesktopSound::Instance().Play(); }};
+}
+
+// What the caller's thread and the sound's thread share. The sound's thread
+// holds it too, so that it outlives an AlertSound destroyed while that
+// thread waits on the server.
+struct AlertSound::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::chrono::steady_clock::time_point> waiting;
+    bool stop = false;
+    bool busy = false;
+    std::function<void(AlertOutcome)> done;
+    Clock now;
+    // Used on the sound's thread only.
+    AlertPlayer player;
+    bool opened = false;
+
+    AlertOutcome Serve(std::chrono::steady_clock::time_point asked)
+    {
+        const auto late = [&] { return now() - asked > StartWithin; };
+        opened = opened || player.open();
+        if (late()) {
+            return AlertOutcome::Late;
+        }
+        if (opened && player.play()) {
+            return AlertOutcome::Played;
+        }
+        return late() ? AlertOutcome::Late : AlertOutcome::Silent;
     }
-    return canberra.play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Signal d'alerte", nullptr) ==
-           CA_SUCCESS;
+
+    void Run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || !waiting.empty(); });
+            if (stop) {
+                return;
+            }
+            const auto asked = waiting.front();
+            waiting.pop_front();
+            busy = true;
+            lock.unlock();
+            const AlertOutcome outcome = Serve(asked);
+            lock.lock();
+            busy = false;
+            if (stop) {
+                return;
+            }
+            // Under the lock: the destructor clears `done` under it too.
+            done(outcome);
+        }
+    }
+};
+
+AlertSound::AlertSound(std::function<void(AlertOutcome)> done, AlertPlayer player, Clock now)
+    : shared_(std::make_shared<Shared>())
+{
+    shared_->done = std::move(done);
+    shared_->player = std::move(player);
+    shared_->now = std::move(now);
+}
+
+AlertSound::~AlertSound()
+{
+    std::unique_lock lock(shared_->mutex);
+    shared_->stop = true;
+    shared_->done = nullptr;
+    shared_->waiting.clear();
+    const bool busy = shared_->busy;
+    lock.unlock();
+    shared_->wake.notify_all();
+    if (!thread_.joinable()) {
+        return;
+    }
+    // An idle thread ends at once; a busy one may be waiting on a server
+    // that never answers, and ends on its own if it ever does.
+    if (busy) {
+        thread_.detach();
+    } else {
+        thread_.join();
+    }
+}
+
+bool AlertSound::Play()
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        if (shared_->waiting.size() >= WaitingLimit) {
+            return false;
+        }
+        shared_->waiting.push_back(shared_->now());
+    }
+    if (!thread_.joinable()) {
+        thread_ = std::thread([shared = shared_] { shared->Run(); });
+    }
+    shared_->wake.notify_one();
+    return true;
 }

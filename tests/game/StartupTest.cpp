@@ -181,8 +181,8 @@ TEST(Startup, AWindowThatCannotBeBuiltEndsTheProgramWithOneLineAndExitCode1)
         int timers;
         std::string line;
     } rows[] = {
-        {0, "quarvel: cannot start: the splash window: Pas assez de timers disponibles\n"},
-        {1, "quarvel: cannot start: the board window: Pas assez de timers disponibles\n"},
+        {0, "quarvel: démarrage impossible : la fenêtre d'accueil : Pas assez de timers disponibles\n"},
+        {1, "quarvel: démarrage impossible : le plateau : Pas assez de timers disponibles\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.timers);

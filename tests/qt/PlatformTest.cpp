@@ -105,15 +105,21 @@ TEST(Display, SaysWhyNoDisplayCanBeUsed)
 {
     {
         Environment env({});
-        EXPECT_EQ(qtforms::PrepareDisplay(), "neither DISPLAY nor WAYLAND_DISPLAY is set");
+        EXPECT_EQ(qtforms::PrepareDisplay(), "ni DISPLAY ni WAYLAND_DISPLAY n'est défini");
     }
     {
         Environment env({{"WAYLAND_DISPLAY", "wayland-0"}});
-        EXPECT_EQ(qtforms::PrepareDisplay(), "a Wayland session without XWayland (DISPLAY is not set)");
+        EXPECT_EQ(qtforms::PrepareDisplay(),
+                  "session Wayland sans XWayland (DISPLAY n'est pas défini) ; pour jouer sans XWayland, lancez "
+                  "QT_QPA_PLATFORM=wayland quarvel, avec le paquet qt6-wayland installé");
+    }
+    {
+        Environment env({{"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}});
+        EXPECT_EQ(qtforms::PrepareDisplay(), std::nullopt) << "the way out the line above names";
     }
     {
         Environment env({{"DISPLAY", ":97"}});
-        EXPECT_EQ(qtforms::PrepareDisplay(), "cannot connect to the X server :97");
+        EXPECT_EQ(qtforms::PrepareDisplay(), "impossible de joindre le serveur X :97");
     }
     {
         Environment env({{"QT_QPA_PLATFORM", "offscreen"}});

@@ -23,7 +23,7 @@ std::optional<std::string> CheckXServer()
 {
     void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
     if (!xcb)
-        return "the X client library libxcb.so.1 is missing";
+        return "la bibliothèque cliente X libxcb.so.1 manque";
     using Connect = void* (*)(const char*, int*);
     using HasError = int (*)(void*);
     using Disconnect = void (*)(void*);
@@ -32,11 +32,11 @@ std::optional<std::string> CheckXServer()
     auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
     std::optional<std::string> problem;
     if (!connect || !hasError || !disconnect) {
-        problem = "the X client library libxcb.so.1 is unusable";
+        problem = "la bibliothèque cliente X libxcb.so.1 est inutilisable";
     } else {
         void* connection = connect(nullptr, nullptr);
         if (hasError(connection))
-            problem = std::string("cannot connect to the X server ") + std::getenv("DISPLAY");
+            problem = std::string("impossible de joindre le serveur X ") + std::getenv("DISPLAY");
         disconnect(connection);
     }
     // Left open: Qt's xcb platform uses the same library a moment later.
@@ -65,15 +65,18 @@ std::optional<std::string> PrepareDisplay()
         if (!platform.starts_with("xcb"))
             return std::nullopt;
         if (!IsSet("DISPLAY"))
-            return "QT_QPA_PLATFORM is xcb but DISPLAY is not set";
+            return "QT_QPA_PLATFORM vaut xcb mais DISPLAY n'est pas défini";
         return CheckXServer();
     }
     const bool x11 = IsSet("DISPLAY");
     const bool wayland = IsSet("WAYLAND_DISPLAY");
     if (!x11 && !wayland)
-        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return "ni DISPLAY ni WAYLAND_DISPLAY n'est défini";
+    // The windows are placed and activated as they should be through
+    // XWayland only; Qt's own Wayland platform remains the user's choice.
     if (!x11)
-        return "a Wayland session without XWayland (DISPLAY is not set)";
+        return "session Wayland sans XWayland (DISPLAY n'est pas défini) ; pour jouer sans XWayland, lancez "
+               "QT_QPA_PLATFORM=wayland quarvel, avec le paquet qt6-wayland installé";
     if (wayland)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     return CheckXServer();

@@ -10,7 +10,8 @@ namespace qtforms {
 // Picks the window system: on a Wayland session, XWayland (the xcb
 // platform), where placement, raising and activation behave as the windows
 // need, unless the user chose a platform in QT_QPA_PLATFORM. Returns why no
-// display can be used, or nothing when one can.
+// display can be used, in French as the program's other lines, or nothing
+// when one can.
 std::optional<std::string> PrepareDisplay();
 
 // Scales windows by whole factors only, so that bitmap text stays crisp: a

@@ -1,13 +1,13 @@
 #include "QtBackend.h"
 
 #include "Accessibility.h"
+#include "Bell.h"
 #include "Dib.h"
 #include "Display.h"
 #include "Fonts.h"
 #include "FormWindow.h"
 #include "Keyboard.h"
 #include "Palette.h"
-#include "Sound.h"
 #include "TimerHost.h"
 
 #include <QDateTime>
@@ -34,13 +34,6 @@ QIcon IconFromIco(std::span<const std::uint8_t> ico)
     if (image.isNull())
         image = QImage::fromData(ico.data(), static_cast<int>(ico.size()), "ICO");
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
-}
-
-void RingBell()
-{
-    // The desktop's alert sound; the X bell where no sound device plays it.
-    if (!PlayAlertSound())
-        QApplication::beep();
 }
 
 }  // namespace
@@ -141,7 +134,10 @@ void QtBackend::NoteFrame(QSize extra)
 
 void QtBackend::Beep()
 {
-    RingBell();
+    // Made at the first beep: most runs never beep.
+    if (!bell_)
+        bell_ = std::make_unique<Bell>();
+    bell_->Ring();
 }
 
 void QtBackend::RunLoop()

@@ -21,6 +21,7 @@ class QTimer;
 
 namespace qtforms {
 
+class Bell;
 class FormWindow;
 class KeyRouter;
 class QtBackend;
@@ -106,6 +107,7 @@ private:
     IInput* input_ = nullptr;
     std::unique_ptr<TimerHost> timers_;
     std::unique_ptr<KeyRouter> keys_;
+    std::unique_ptr<Bell> bell_;
     QIcon applicationIcon_;
     QSize frameExtra_;
     bool frameKnown_ = false;
