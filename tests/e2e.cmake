@@ -30,3 +30,11 @@ foreach(manager openbox xfwm4 kwin mutter kwin-wayland mutter-wayland)
   set_tests_properties(e2e_desktop_${manager} PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
                        ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endforeach()
+
+# The program on Wayland itself, as a user may choose it: a game played to
+# the end on KWin's Wayland session with QT_QPA_PLATFORM=wayland.
+add_test(NAME e2e_wayland_native
+         COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_native_e2e.py
+                 $<TARGET_FILE:quarvel> --report ${CMAKE_CURRENT_BINARY_DIR}/e2e-report/wayland-native)
+set_tests_properties(e2e_wayland_native PROPERTIES LABELS "e2e;nosan" TIMEOUT 200
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

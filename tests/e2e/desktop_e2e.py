@@ -1,17 +1,21 @@
 #!/usr/bin/python3
 """End-to-end test of the program as a citizen of a Linux desktop: the real
-executable under a real window manager, with a session bus, the
-accessibility bus and a sound server, played through a short game.
+executable under a real window manager of X11, or on the Wayland session
+of KWin or mutter through XWayland, with a session bus, the accessibility
+bus and a sound server, played through a short game.
 
-    desktop_e2e.py EXECUTABLE --window-manager {openbox,xfwm4,kwin,mutter}
+    desktop_e2e.py EXECUTABLE --window-manager SESSION
                    [--desktop-file FILE] [--report DIR]
 
-At each step it checks what taskbars, pagers and Alt+Tab go by (the EWMH
-properties of the program's windows), what the window manager stacks and
-activates, what a screen reader reads through the accessibility bus, and
-that the alert sound is heard on the sound server. With --report it
-saves the accessibility trees it read, and under xfwm4 screenshots with
-the panel's task list, into DIR.
+SESSION is openbox, xfwm4, kwin, mutter, kwin-wayland or mutter-wayland.
+At each step it checks what taskbars, pagers and Alt+Tab go by, what the
+window manager stacks, activates and offers in the title bar (on KWin's
+Wayland session as KWin reports it, elsewhere as the EWMH properties say),
+the windows' sizes and places, the turning title, what a screen reader
+reads through the accessibility bus, and that the alert sound is heard on
+the sound server. With --report it saves the accessibility trees it read
+and a picture of each window in its frame (under xfwm4 the panel's too)
+into DIR.
 """
 
 import argparse
@@ -54,8 +58,9 @@ DIALOG_TEXTS = {
 }
 REPORT_NAMES = {ALERT: "alert", CONFIRM: "confirmation", CONTACT: "contact", WINNER: "winner"}
 PICTURES = {**REPORT_NAMES, SPLASH: "splash", BOARD: "board", DRAW: "draw"}
-# Window managers that offer a close button whatever the window asks for.
-CLOSE_ANYWAY = {"openbox"}
+# Window managers that offer to close any window whatever it asks for:
+# openbox with a button, xfwm4 by its keys only.
+CLOSE_ANYWAY = {"openbox", "xfwm4"}
 COLOUR_WORDS = {RED: "rouge", YELLOW: "jaune"}
 MAIN_ROLES = {"frame", "window"}
 DIALOG_ROLES = {"dialog", "alert"}
@@ -296,7 +301,8 @@ def expect_no_close(desktop, checks, name):
     manager reports whether it offers to close it anyway."""
     window = desktop.game.forms()[name]
     if desktop.session.name in CLOSE_ANYWAY:
-        print(f"# {desktop.session.name} offers to close {name!r} whatever it asks for")
+        print(f"# {desktop.session.name} offers to close {name!r} whatever it asks for "
+              f"({desktop.manager.closeable(window)})")
         return
     checks.ok(not desktop.manager.closeable(window),
               f"{desktop.session.name} offers no close for {name!r}")

@@ -171,11 +171,12 @@ class Screen:
                 return window
             window = parent
 
-    # Pixels, window by window.
+    # Pixels, window by window, without the bell that import rings when
+    # it is done: a window manager may play it on the sound server.
 
     def grab(self, window, x, y, width, height):
         """The RGB pixels of a box of a window, in its own coordinates."""
-        data = self.session.run("import", "-window", hex(window), "-crop", f"{width}x{height}+{x}+{y}",
+        data = self.session.run("import", "-silent", "-window", hex(window), "-crop", f"{width}x{height}+{x}+{y}",
                                 "-depth", "8", "rgb:-").stdout
         if len(data) != width * height * 3:
             raise AssertionError(f"screenshot of {len(data)} bytes for {width}x{height}")
@@ -184,7 +185,7 @@ class Screen:
     def save(self, window, path):
         """A picture of the window with its frame where the frame is an X
         window."""
-        self.session.run("import", "-window", hex(self.frame(window)), path)
+        self.session.run("import", "-silent", "-window", hex(self.frame(window)), path)
 
     # Real input.
 
