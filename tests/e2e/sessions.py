@@ -496,7 +496,14 @@ class ScreenReader:
                 lines = f.read().splitlines()
         except FileNotFoundError:
             return []
-        return [line.split(self.PREFIX, 1)[1].rsplit("'", 1)[0] for line in lines if self.PREFIX in line]
+        return [self._utterance(line.split(self.PREFIX, 1)[1]) for line in lines if self.PREFIX in line]
+
+    @staticmethod
+    def _utterance(rest):
+        """The text of "'TEXT'" or "'TEXT' {voice settings}"; TEXT may hold
+        quotes of its own."""
+        end = rest.rfind("' {")
+        return rest[:end] if end >= 0 else rest.rstrip().removesuffix("'")
 
     def mark(self):
         return len(self.speech())
