@@ -28,8 +28,8 @@ import sys
 import time
 
 import board
-from game import AllChecks, Quarvel, expect_board, expect_centred, play, report_folder
-from layout import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, RED, SPLASH, TURN_CENTRE, WHITE,
+from game import BURST_SECONDS, AllChecks, Quarvel, expect_board, expect_centred, play, report_folder
+from layout import (ALERT, BOARD, CAPTIONS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, RED, SPLASH, TURN_CENTRE, WHITE,
                     WINNER, YELLOW, button_centre)
 from sessions import SESSIONS, open_session, wait_for
 
@@ -116,7 +116,8 @@ def expect_one_entry(desktop, checks, main, step):
     checks.ok(found == [window] and desktop.viewable(window),
               f"{step}: one taskbar and Alt+Tab entry, the visible {main!r} "
               f"(listed: {listed or 'none'})")
-    if desktop.session.name == "xfwm4" and desktop.other:
+    if desktop.session.name in TASK_BUTTONS and desktop.other and (
+            desktop.session.name != "kwin-wayland" or desktop.session.shell):
         expect_tasklist(desktop.session, desktop.game, desktop, checks, main, step)
 
 
@@ -246,43 +247,54 @@ def expect_readable_dialog(session, game, checks, dialog, wanted, report=None):
     return window
 
 
-# The xfce panel's task list, read as a screen reader reads it: a toggle
-# button for each window it lists, named after the window.
+# The task list of the session's panel (xfce4-panel's, Plasma's task
+# manager), read as a screen reader reads it: a button for each window it
+# lists, named after the window; Plasma's launchers are buttons too.
 
 OTHER_NAME = "terminal"
+TASK_BUTTONS = {"xfwm4": "toggle button", "kwin-wayland": "push button"}
 
 
 def tasklist(session, game):
     """The names of the task list's buttons; the task list is known by the
     other program's button in it."""
+    role = TASK_BUTTONS[session.name]
+
     def find(node):
         children = node.get("children", [])
-        if any(c["role"] == "toggle button" and c["name"] == OTHER_NAME and "showing" in c["states"]
-               for c in children):
-            return [c["name"] for c in children if c["role"] == "toggle button" and "showing" in c["states"]]
+        if any(c["role"] == role and c["name"] == OTHER_NAME and "showing" in c["states"] for c in children):
+            return [c["name"] for c in children if c["role"] == role and "showing" in c["states"]]
         for child in children:
             found = find(child)
             if found is not None:
                 return found
         return None
-    return find(read_tree(session, game, session.panel.pid))
+    panel = session.panel if session.name == "xfwm4" else session.shell
+    return find(read_tree(session, game, panel.pid))
 
 
 def expect_tasklist(session, game, desktop, checks, main, step):
-    """One button for the game, named after its visible main window."""
+    """One button for the game, named after its visible main window (KWin
+    shows runs of spaces as one; Plasma names the button after the program
+    while a dialog of it is up), and none for its dialogs."""
     window = game.forms()[main]
-    names = set()
+    names = {desktop.properties(window)["class"][0]}
     buttons = None
+
+    def game_buttons():
+        return [b for b in (buttons or []) if b in names or b in CAPTIONS]
+
+    def read_names():
+        title = desktop.properties(window)["name"]
+        names.update((title, " ".join(title.split())))
     for _ in range(10):
-        names.add(desktop.properties(window)["name"])
+        read_names()
         buttons = tasklist(session, game)
-        names.add(desktop.properties(window)["name"])
-        game_buttons = [b for b in (buttons or []) if b != OTHER_NAME]
-        if len(game_buttons) == 1 and game_buttons[0] in names:
+        read_names()
+        if len(game_buttons()) == 1 and game_buttons()[0] in names:
             break
         time.sleep(0.2)
-    game_buttons = [b for b in (buttons or []) if b != OTHER_NAME]
-    checks.ok(len(game_buttons) == 1 and game_buttons[0] in names,
+    checks.ok(len(game_buttons()) == 1 and game_buttons()[0] in names,
               f"{step}: the panel's task list holds one button for the game, named after "
               f"{main!r} (buttons: {buttons})")
 
@@ -350,12 +362,12 @@ def splash_step(session, game, desktop, checks, args):
 
 
 def gauge_step(session, game, desktop, checks):
+    splash = game.forms()[SPLASH]
     game.key("alt+j")
     x, y, w, h = GAUGE_BOX
     checks.ok(wait_for("the loading gauge", lambda: game.colour_at(SPLASH, x + 2, y + h // 2) in (LIME, WHITE),
                        timeout=3, interval=0.01), "\"&Jouer\" starts the loading gauge")
     found = desktop.entries()
-    splash = game.forms()[SPLASH]
     checks.ok(found == [splash], f"gauge: one taskbar and Alt+Tab entry, the splash "
               f"(listed: {[hex(w) for w in found]})")
 
@@ -609,7 +621,8 @@ def draw_and_contact_step(session, game, desktop, checks, sound, report):
     turn = RED if game.colour_at(BOARD, *TURN_CENTRE) == RED else YELLOW
     last = len(board.DRAW_SEQUENCE) - 1
     discs = play(game, board.DRAW_SEQUENCE[:last], turn)
-    expect_board(game, checks, discs, other_colour(turn), "41 discs without four in a line")
+    expect_board(game, checks, discs, other_colour(turn), "41 discs without four in a line",
+                 timeout=BURST_SECONDS)
     board.play(board.DRAW_SEQUENCE[last:], other_colour(turn), discs)
     game.click(BOARD, button_centre(int(board.DRAW_SEQUENCE[last])))
     game.wait_visible(DRAW)
@@ -660,6 +673,8 @@ def run(args, checks):
         session = open_session(args.window_manager, session_bus=True)
     try:
         session.start_accessibility_bus()
+        if args.plasma_shell:
+            session.start_plasma_shell()
         sound = session.start_sound_server()
         game = Quarvel(session, args.executable)
         desktop = Desktop(session, game)
@@ -696,7 +711,12 @@ def main():
     parser.add_argument("--window-manager", choices=SESSIONS, required=True)
     parser.add_argument("--desktop-file", default=os.path.normpath(DESKTOP_FILE))
     parser.add_argument("--report", help="folder for the trees read and the pictures")
+    parser.add_argument("--plasma-shell", action="store_true",
+                        help="on kwin-wayland, with Plasma's panel, whose task manager is checked too "
+                        "(packages plasma-desktop, qtwayland5)")
     args = parser.parse_args()
+    if args.plasma_shell and args.window_manager != "kwin-wayland":
+        parser.error("Plasma's shell runs on kwin-wayland")
     args.executable = os.path.abspath(args.executable)
     report_folder(args.report)
     # A runner's SIGTERM, or the test's own bound, ends the test through

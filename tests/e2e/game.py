@@ -197,6 +197,10 @@ def show_board(game, discs, turn, timeout=3.0, under=None):
                 f"expected {board.colour_name(wanted_turn)}")
 
 
+# The bound for the board to show a burst of 41 clicks on a busy machine.
+BURST_SECONDS = 12
+
+
 def expect_board(game, checks, discs, turn, what, timeout=3.0, under=None):
     """A check that the board shows `discs` and `turn` (see show_board)."""
     differs = show_board(game, discs, turn, timeout, under)

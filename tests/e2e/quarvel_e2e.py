@@ -18,7 +18,7 @@ import shutil
 import sys
 
 import board
-from game import Checks, Quarvel, expect_board, expect_centred, play, show_board
+from game import BURST_SECONDS, Checks, Quarvel, expect_board, expect_centred, play, show_board
 from layout import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, DRAW_DISC_CENTRES, QUESTION_BOX, RED, SPLASH,
                     TURN_CENTRE, WINNER, WINNER_DISC_CENTRE, YELLOW, YES_BUTTON_CENTRE, button_centre)
 from sessions import XSession, wait_for
@@ -90,7 +90,8 @@ def win_and_replay(game, checks):
 def draw(game, checks):
     last = len(board.DRAW_SEQUENCE) - 1
     discs = play(game, board.DRAW_SEQUENCE[:last], YELLOW)
-    expect_board(game, checks, discs, RED, "41 discs without four in a line, red to move")
+    expect_board(game, checks, discs, RED, "41 discs without four in a line, red to move",
+                 timeout=BURST_SECONDS)
     board.play(board.DRAW_SEQUENCE[last:], RED, discs)
     game.click(BOARD, button_centre(int(board.DRAW_SEQUENCE[last])))
     game.wait_visible(DRAW)

@@ -340,6 +340,7 @@ class WaylandSession(Session):
         super().__init__(compositor, size)
         self.window_manager_name = compositor
         self.compositor_log = self.path("compositor.log")
+        self.shell = None
         try:
             self.start_session_bus()
             self._start_compositor(compositor)
@@ -388,6 +389,23 @@ class WaylandSession(Session):
     def compositor_output(self):
         with open(self.compositor_log, encoding="utf-8", errors="replace") as f:
             return f.read()
+
+    def start_plasma_shell(self, timeout=60):
+        """Plasma's shell on KWin: the desktop and the panel with its task
+        manager, on Wayland itself so that its task manager lists every
+        window. Start the accessibility bus first to read the task manager.
+        Returns the shell's process."""
+        from windows import KWin
+        if self.name != "kwin-wayland":
+            raise AssertionError("Plasma's shell runs on KWin")
+        self.spawn(["/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"])
+        self.shell = self.spawn(["plasmashell", "--no-respawn"], env={"QT_QPA_PLATFORM": "wayland"})
+        kwin = KWin(self)
+        wait_for("Plasma's panel", lambda: self.shell.poll() is not None or any(
+            w["dock"] and w["pid"] == self.shell.pid for w in kwin.windows()), timeout, interval=0.5)
+        if self.shell.poll() is not None:
+            raise AssertionError(f"plasmashell ended with exit code {self.shell.returncode}")
+        return self.shell
 
 
 def open_session(name, **options):

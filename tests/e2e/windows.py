@@ -235,7 +235,6 @@ for (var i = 0; i < windows.length; i++) {
 
     def __init__(self, session):
         self.session = session
-        self.readings = 0
 
     def _call(self, path, method, *args):
         return self.session.run("dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", path,
@@ -245,8 +244,8 @@ for (var i = 0; i < windows.length; i++) {
         """Runs JavaScript in KWin; returns what it printed, line by line.
         The script is loaded, run and unloaded once it has printed its last
         line: KWin runs it on its own time."""
-        self.readings += 1
-        name = f"quarvel-e2e-{self.readings}"
+        # A name of its own in the session, whatever reads KWin.
+        name = f"quarvel-e2e-{time.monotonic_ns()}"
         script = self.session.path(f"{name}.js")
         with open(script, "w") as f:
             f.write(code.replace("print(", f'print("{name}", ') + f'\nprint("{name}", "end");\n')
@@ -269,8 +268,17 @@ for (var i = 0; i < windows.length; i++) {
         return (lines[:-1],) if lines and lines[-1] == "end" else None
 
     def windows(self):
-        """Every window KWin manages, as a dict (see SCRIPT)."""
-        return [json.loads(line) for line in self.run(self.SCRIPT)]
+        """Every window KWin manages, as a dict (see SCRIPT). XWayland writes
+        on KWin's output too and might cut into a line: such a reading is
+        taken again."""
+        for attempt in range(3):
+            lines = self.run(self.SCRIPT)
+            try:
+                return [json.loads(line) for line in lines]
+            except json.JSONDecodeError as error:
+                if attempt == 2:
+                    raise AssertionError(f"KWin's reading cut: {lines}") from error
+        return []
 
     def by_window(self, window):
         """The reading of the X window `window`."""
