@@ -306,6 +306,9 @@ def picture(desktop, report, name):
     as <name>.png in the report."""
     if report:
         desktop.manager.picture(desktop.game.forms()[name], os.path.join(report, f"{PICTURES[name]}.png"))
+        if name == BOARD and desktop.manager.kwin:
+            # The whole screen as KWin shows it, with Plasma's panel when it is there.
+            desktop.manager.kwin.screenshot(os.path.join(report, "screen.png"))
 
 
 def expect_no_close(desktop, checks, name):
