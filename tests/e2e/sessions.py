@@ -22,6 +22,7 @@ session's folder.
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -253,8 +254,8 @@ class Session:
     def start_sound_server(self):
         return SoundServer(self)
 
-    def start_screen_reader(self):
-        return ScreenReader(self)
+    def start_screen_reader(self, timeout=60):
+        return ScreenReader(self, timeout)
 
 
 class XSession(Session):
@@ -488,7 +489,9 @@ class Recorder:
 class ScreenReader:
     """Orca on the session's accessibility bus (start that first), with no
     speech server: it speaks nothing but logs every utterance as a
-    "SPEECH OUTPUT: '...'" line of its debug file."""
+    "SPEECH OUTPUT: '...'" line of its debug file. It speaks within seconds
+    under xfwm4 and in the Xfce session; under openbox it said nothing in
+    90 s."""
 
     PREFIX = "SPEECH OUTPUT: '"
 
@@ -518,10 +521,9 @@ class ScreenReader:
 
     @staticmethod
     def _utterance(rest):
-        """The text of "'TEXT'" or "'TEXT' {voice settings}"; TEXT may hold
+        """The text of "'TEXT'" or "'TEXT'{voice settings}"; TEXT may hold
         quotes of its own."""
-        end = rest.rfind("' {")
-        return rest[:end] if end >= 0 else rest.rstrip().removesuffix("'")
+        return re.match(r"(.*)'\s*(\{.*\})?\s*$", rest, re.S).group(1)
 
     def mark(self):
         return len(self.speech())
