@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from handlers import benchmark_times, handler_instructions, idle_repaints  # noqa: E402
 from xprocess import Launched, cpu_sample, memory_kib  # noqa: E402
-from xsession import XSession  # noqa: E402
+from sessions import XSession  # noqa: E402
 
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
 BOARD_WIDTH = 745

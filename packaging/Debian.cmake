@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libcanberra0)
 # The alert sound comes from the theme; without it the game rings the X bell.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS sound-theme-freedesktop)
+# Only for a player who runs the game on Wayland itself (QT_QPA_PLATFORM=wayland).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS qt6-wayland)
 # The long description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Quarvel is a four-in-a-row game for two people sharing one mouse. Red and

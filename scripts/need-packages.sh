@@ -27,12 +27,15 @@ need_packages() {
 PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libcanberra-dev sound-theme-freedesktop)
 # What the tests need on top of it. The end-to-end tests run the game
 # under four window managers (xfwm4 with its panel, kwin with its own
-# window decoration), each with a session bus, the accessibility bus read
+# window decoration) and on the Wayland sessions of kwin and mutter
+# through XWayland, each with a session bus, the accessibility bus read
 # through pyatspi, and a PulseAudio server recorded with parec and
-# measured with sox. The benchmarks are built with the tests; their X
-# helper needs xcb's Damage extension.
+# measured with sox; one plays on Wayland itself (Qt's Wayland platform).
+# The benchmarks are built with the tests; their X helper needs xcb's
+# Damage extension.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev clang libclang-rt-14-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db
-    xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter dbus-daemon at-spi2-core python3-pyatspi
+    xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter kwin-wayland xwayland qt6-wayland
+    dbus-daemon at-spi2-core python3-pyatspi
     pulseaudio pulseaudio-utils libcanberra-pulse sox)

@@ -17,10 +17,11 @@ add_test(NAME e2e_activation
 set_tests_properties(e2e_game e2e_scaling e2e_activation PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
                      ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 
-# The game as a desktop program under each window manager: taskbar
+# The game as a desktop program under each window manager of X11 and on
+# the Wayland sessions of KWin and mutter, through XWayland: taskbar
 # entries, dialogs, activation, minimising, the accessibility tree and
-# the alert sound. What it read and saw goes to e2e-report/<manager>.
-foreach(manager openbox xfwm4 kwin mutter)
+# the alert sound. What it read and saw goes to e2e-report/<session>.
+foreach(manager openbox xfwm4 kwin mutter kwin-wayland mutter-wayland)
   add_test(NAME e2e_desktop_${manager}
            COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/desktop_e2e.py
                    $<TARGET_FILE:quarvel> --window-manager ${manager}
@@ -29,3 +30,11 @@ foreach(manager openbox xfwm4 kwin mutter)
   set_tests_properties(e2e_desktop_${manager} PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
                        ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endforeach()
+
+# The program on Wayland itself, as a user may choose it: a game played to
+# the end on KWin's Wayland session with QT_QPA_PLATFORM=wayland.
+add_test(NAME e2e_wayland_native
+         COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_native_e2e.py
+                 $<TARGET_FILE:quarvel> --report ${CMAKE_CURRENT_BINARY_DIR}/e2e-report/wayland-native)
+set_tests_properties(e2e_wayland_native PROPERTIES LABELS "e2e;nosan" TIMEOUT 200
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

@@ -20,18 +20,11 @@ import subprocess
 import sys
 import time
 
-from xsession import XSession, wait_for
+from game import Quarvel
+from layout import BOARD, BOARD_PICTURE, CLOCK_BOX, CONTACT, CONTACT_BUTTON, PLAY_BUTTON, QUIT_BUTTON, SPLASH
+from sessions import XSession, wait_for
 
-SPLASH, CONFIRM, CONTACT = "Bienvenue à Quarvel", "Confirmation", "Contact.."
-DIALOGS = (SPLASH, CONFIRM, "Alerte !", "Félicitations..", "Egalité..", CONTACT)
 OTHER = "Un autre programme"
-
-# Client coordinates fixed by the layouts.
-PLAY_BUTTON = (192 + 76, 200 + 12)       # Form1.Button1 "&Jouer"
-QUIT_BUTTON = (384 + 76, 200 + 12)       # Form1.Button2 "&Quitter"
-CONTACT_BUTTON = (48 + 56, 400 + 16)     # Form2.Button2 "&Contact"
-BOARD_PICTURE = (100, 250)               # nothing but the picture, clear of the centred contact window
-CLOCK_BOX = (56, 64, 79, 24)             # Form2.tps
 
 # 100 steps of the 10 ms loading timer, from a count set back to 0.
 LOADING = 0.99
@@ -39,79 +32,25 @@ LOADING = 0.99
 GAP = 0.5
 
 
-class Screen:
-    """The session's windows, read with wmctrl, xwininfo and xprop."""
-
-    def __init__(self, session):
-        self.x = session
-
-    def run(self, *argv):
-        return self.x.run(*argv).stdout.decode("utf-8", "replace")
-
-    def windows(self):
-        """(id, pid, title) of every managed window."""
-        found = []
-        for line in self.run("wmctrl", "-l", "-p").splitlines():
-            parts = line.split(None, 4)
-            if len(parts) >= 4:
-                found.append((parts[0], parts[2], parts[4] if len(parts) > 4 else ""))
-        return found
-
-    def game_window(self, pid, name):
-        """The game's window of that title; the board, whose title scrolls, as "board"."""
-        for wid, owner, title in self.windows():
-            if owner == str(pid) and (title if title in DIALOGS else "board") == name:
-                return wid
-        return None
-
-    def titled(self, title):
-        return next((wid for wid, _, t in self.windows() if t == title), None)
-
-    def client(self, wid):
-        fields = {}
-        for line in self.run("xwininfo", "-id", wid).splitlines():
-            key, _, value = line.strip().partition(":")
-            fields[key] = value.strip()
-        return int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
-
-    def title_bar(self, wid):
-        """A point of the frame's title bar, on the window's name."""
-        text = self.run("xprop", "-id", wid, "_NET_FRAME_EXTENTS")
-        top = int(text.split("=", 1)[1].split(",")[2])
-        left, client_top = self.client(wid)
-        return left + 150, client_top - top // 2
-
-    def active(self):
-        return int(self.run("xprop", "-root", "_NET_ACTIVE_WINDOW").rsplit(None, 1)[-1], 16)
-
-    def title(self, wid):
-        text = self.run("xprop", "-notype", "-id", wid, "_NET_WM_NAME")
-        text = text[text.index('"') + 1:text.rindex('"')]
-        if "\\" in text:  # octal escapes of the UTF-8 bytes
-            text = text.encode("latin-1").decode("unicode_escape").encode("latin-1").decode("utf-8")
-        return text
-
-    def grab(self, x, y, width, height):
-        return self.x.run("import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
-                          "-depth", "8", "rgb:-").stdout
-
-
-class Game:
-    def __init__(self, session, executable):
-        self.screen = Screen(session)
-        self.x = session
-        self.process = session.spawn([executable])
-
+class Game(Quarvel):
     def window(self, name, timeout=5.0):
-        return wait_for(f"window {name!r}", lambda: self.screen.game_window(self.process.pid, name), timeout)
+        return wait_for(f"window {name!r}", lambda: self.forms().get(name), timeout)
 
-    def point(self, wid, x, y):
-        left, top = self.screen.client(wid)
+    def at(self, window, x, y):
+        left, top, _, _ = self.screen.geometry(window)
         return left + x, top + y
 
     def clock(self, board):
-        x, y = self.point(board, *CLOCK_BOX[:2])
-        return self.screen.grab(x, y, *CLOCK_BOX[2:])
+        return self.screen.grab(board, *CLOCK_BOX).data
+
+    def title_bar(self, window):
+        """A point of the frame's title bar, on the window's name."""
+        top = self.screen.frame_extents(window)[2]
+        left, client_top, _, _ = self.screen.geometry(window)
+        return left + 150, client_top - top // 2
+
+    def titled(self, title):
+        return next((window for window, _, t in self.screen.managed() if t == title), None)
 
 
 def xdotool(session, *steps):
@@ -122,28 +61,28 @@ def click_steps(point):
     return ["mousemove", point[0], point[1], "click", 1]
 
 
-def other_program(session, screen):
+def other_program(session, game):
     session.spawn(["xmessage", "-geometry", "+0+0", "-title", OTHER, "Une fenêtre d'un autre programme"])
-    other = wait_for("the other program's window", lambda: screen.titled(OTHER))
-    focus_other(session, screen, other)
+    other = wait_for("the other program's window", lambda: game.titled(OTHER))
+    focus_other(session, game, other)
     return other
 
 
-def focus_other(session, screen, other):
-    xdotool(session, "windowactivate", "--sync", other)
-    wait_for("the other program to have the focus", lambda: screen.active() == int(other, 16))
+def focus_other(session, game, other):
+    xdotool(session, "windowactivate", "--sync", hex(other))
+    wait_for("the other program to have the focus", lambda: game.screen.active() == other)
 
 
 def splash_count_restarts(session, game, other):
     """"&Jouer", "&Quitter", the other program takes the focus, a click back
     on the splash window's title bar: the loading starts again from 0."""
     splash = game.window(SPLASH)
-    steps = click_steps(game.point(splash, *PLAY_BUTTON)) + click_steps(game.point(splash, *QUIT_BUTTON))
-    steps += ["sleep", GAP / 2, "windowactivate", "--sync", other, "sleep", GAP / 2]
-    steps += click_steps(game.screen.title_bar(splash))
+    steps = click_steps(game.at(splash, *PLAY_BUTTON)) + click_steps(game.at(splash, *QUIT_BUTTON))
+    steps += ["sleep", GAP / 2, "windowactivate", "--sync", hex(other), "sleep", GAP / 2]
+    steps += click_steps(game.title_bar(splash))
     started = time.monotonic()
     xdotool(session, *steps)
-    board = game.window("board", timeout=10)
+    board = game.window(BOARD, timeout=10)
     after = time.monotonic() - started
     # Without the restart the board comes one loading after "&Jouer"; with
     # it, no sooner than a whole loading after the click, which came at
@@ -171,7 +110,7 @@ def board_clock_restarts(session, game, board, other):
     """Coming back from the other program to the board leaves the clock
     running; coming back to the board while the contact window has the
     game's focus restarts it, by the title bar as by a click inside."""
-    wait_for("the board to have the focus", lambda: game.screen.active() == int(board, 16))
+    wait_for("the board to have the focus", lambda: game.screen.active() == board)
     first = clock_images(game, board, 2.5)
     if len(first) < 2:
         raise AssertionError("the clock did not run on the board")
@@ -179,17 +118,17 @@ def board_clock_restarts(session, game, board, other):
     early = first[:2]
     clock_images(game, board, 2.0)
 
-    focus_other(session, game.screen, other)
-    xdotool(session, *click_steps(game.point(board, *BOARD_PICTURE)))
+    focus_other(session, game, other)
+    xdotool(session, *click_steps(game.at(board, *BOARD_PICTURE)))
     if any(image in early for image in clock_images(game, board, 2.2)):
         raise AssertionError("coming back from another program restarted the clock")
     print("ok: coming back to the board from another program leaves the clock running")
 
-    for way, point in (("on the board's title bar", lambda: game.screen.title_bar(board)),
-                       ("into the board", lambda: game.point(board, *BOARD_PICTURE))):
-        xdotool(session, *click_steps(game.point(board, *CONTACT_BUTTON)))
+    for way, point in (("on the board's title bar", lambda: game.title_bar(board)),
+                       ("into the board", lambda: game.at(board, *BOARD_PICTURE))):
+        xdotool(session, *click_steps(game.at(board, *CONTACT_BUTTON)))
         game.window(CONTACT)
-        focus_other(session, game.screen, other)
+        focus_other(session, game, other)
         xdotool(session, *click_steps(point()))
         if not any(image in early for image in clock_images(game, board, 3.0)):
             raise AssertionError(f"a click {way} under the contact window did not restart the clock")
@@ -215,7 +154,7 @@ def main():
     try:
         game = Game(session, sys.argv[1])
         game.window(SPLASH)
-        other = other_program(session, game.screen)
+        other = other_program(session, game)
         board = splash_count_restarts(session, game, other)
         caption_reaches_title(game, board)
         board_clock_restarts(session, game, board, other)

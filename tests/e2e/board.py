@@ -1,27 +1,18 @@
-"""The board window's geometry and the game's rules, as the end-to-end test
-needs them: where each disc and column button is, and which colour each
-move of a sequence drops."""
+"""The game's rules, as the end-to-end tests need them: which colour each
+move of a sequence drops, and a full board without four in a line."""
+
+from layout import RED, YELLOW
 
 # A full board on which neither colour ever has four in a line, whoever
 # starts; play() proves it move by move before the test clicks anything.
 DRAW_SEQUENCE = "123456712345671234567214365172345671234567"
 
-RED, YELLOW = (255, 0, 0), (255, 255, 0)
 NAMES = {(255, 0, 0): "red", (255, 255, 0): "yellow", (255, 255, 255): "white"}
 
 
 def disc(column, row):
     """Number n of disc Sn; row 1 is the bottom row."""
     return 7 * (row - 1) + column
-
-
-def disc_centre(n):
-    column, row = (n - 1) % 7 + 1, (n - 1) // 7 + 1
-    return 200 + 40 * (column - 1) + 20, 312 - 40 * (row - 1) + 20
-
-
-def button_centre(column):
-    return 208 + 40 * (column - 1) + 12, 24 + 32
 
 
 def colour_name(rgb):

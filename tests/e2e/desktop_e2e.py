@@ -1,17 +1,21 @@
 #!/usr/bin/python3
 """End-to-end test of the program as a citizen of a Linux desktop: the real
-executable under a real window manager, with a session bus, the
-accessibility bus and a sound server, played through a short game.
+executable under a real window manager of X11, or on the Wayland session
+of KWin or mutter through XWayland, with a session bus, the accessibility
+bus and a sound server, played through a short game.
 
-    desktop_e2e.py EXECUTABLE --window-manager {openbox,xfwm4,kwin,mutter}
+    desktop_e2e.py EXECUTABLE --window-manager SESSION
                    [--desktop-file FILE] [--report DIR]
 
-At each step it checks what taskbars, pagers and Alt+Tab go by (the EWMH
-properties of the program's windows), what the window manager stacks and
-activates, what a screen reader reads through the accessibility bus, and
-that the alert sound is heard on the sound server. With --report it
-saves the accessibility trees it read, and under xfwm4 screenshots with
-the panel's task list, into DIR.
+SESSION is openbox, xfwm4, kwin, mutter, kwin-wayland or mutter-wayland.
+At each step it checks what taskbars, pagers and Alt+Tab go by, what the
+window manager stacks, activates and offers in the title bar (on KWin's
+Wayland session as KWin reports it, elsewhere as the EWMH properties say),
+the windows' sizes and places, the turning title, what a screen reader
+reads through the accessibility bus, and that the alert sound is heard on
+the sound server. With --report it saves the accessibility trees it read
+and a picture of each window in its frame (under xfwm4 the panel's too)
+into DIR.
 """
 
 import argparse
@@ -24,9 +28,10 @@ import sys
 import time
 
 import board
-from quarvel_e2e import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, RED, SPLASH, TURN_CENTRE, WINNER, YELLOW,
-                         Checks, Quarvel, expect_board, expect_centred, play)
-from xsession import WINDOW_MANAGERS, XSession, wait_for
+from game import BURST_SECONDS, AllChecks, Quarvel, expect_board, expect_centred, play, report_folder
+from layout import (ALERT, BOARD, CAPTIONS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, RED, SPLASH, TURN_CENTRE, WHITE,
+                    WINNER, YELLOW, button_centre)
+from sessions import SESSIONS, open_session, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DESKTOP_FILE = os.path.join(HERE, "..", "..", "data", "org.example.Quarvel.desktop")
@@ -43,9 +48,6 @@ BOUND_SECONDS = 240
 # and recorded.
 BELL_SECONDS = 1.2
 
-GAUGE_BOX = (80, 128, 393, 25)                 # Form1.Gauge1
-LIME = (0, 255, 0)
-
 # The texts a screen reader must find in each dialog, beyond its title.
 DIALOG_TEXTS = {
     ALERT: ["Le segment est plein !", ">> choisissez un autre <<"],
@@ -55,124 +57,55 @@ DIALOG_TEXTS = {
     WINNER: ["Félicitations !"],
 }
 REPORT_NAMES = {ALERT: "alert", CONFIRM: "confirmation", CONTACT: "contact", WINNER: "winner"}
+PICTURES = {**REPORT_NAMES, SPLASH: "splash", BOARD: "board", DRAW: "draw"}
+# Window managers that offer to close any window whatever it asks for:
+# openbox with a button, xfwm4 by its keys only.
+CLOSE_ANYWAY = {"openbox", "xfwm4"}
 COLOUR_WORDS = {RED: "rouge", YELLOW: "jaune"}
 MAIN_ROLES = {"frame", "window"}
 DIALOG_ROLES = {"dialog", "alert"}
 
 
-class AllChecks(Checks):
-    """Goes on after a failed check, so that one run shows every check
-    whose outcome does not depend on it; the run fails at its end."""
-
-    def __init__(self):
-        super().__init__()
-        self.failed = []
-
-    def ok(self, condition, description):
-        if condition:
-            super().ok(True, description)
-            return
-        self.count += 1
-        self.failed.append(self.count)
-        print(f"not ok {self.count} - {description}", flush=True)
-
-
 class Desktop:
-    """What the window manager publishes about the program's windows."""
+    """What the window manager reports about the program's windows."""
 
     def __init__(self, session, game):
-        self.x = session
+        self.session = session
         self.game = game
+        self.screen = game.screen
+        self.manager = game.manager
         self.client = None
         self.other = None       # another program's window, once there
 
-    def root_windows(self, name):
-        out = self.x.run("xprop", "-root", name).stdout.decode()
-        return [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", out.partition("#")[2])]
-
-    def client_list(self):
-        return self.root_windows("_NET_CLIENT_LIST")
+    def properties(self, window):
+        return self.screen.properties(window)
 
     def stacking(self):
-        """Managed windows from the bottom to the top."""
-        return self.root_windows("_NET_CLIENT_LIST_STACKING")
+        return self.manager.stacking()
 
     def active(self):
-        found = self.root_windows("_NET_ACTIVE_WINDOW")
-        return found[0] if found else 0
+        return self.manager.active()
 
-    def properties(self, wid):
-        """The EWMH and ICCCM properties of a window, parsed; None when the
-        window is gone."""
-        out = self.x.run("xprop", "-id", hex(wid), "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR",
-                         "_NET_WM_STATE", "WM_CLASS", "_NET_WM_PID", "WM_STATE", "_NET_WM_NAME",
-                         check=False)
-        if out.returncode != 0:
-            return None
-        props = {}
-        for line in out.stdout.decode("utf-8", "replace").splitlines():
-            if "not found" in line or "no such atom" in line:
-                continue
-            if line.startswith("WM_STATE"):
-                props["WM_STATE"] = ""
-            elif line.startswith("\t\twindow state:"):
-                props["WM_STATE"] = line.split(":", 1)[1].strip()
-            elif not line.startswith(("\t", " ")):
-                key = re.split(r"[(:]", line, 1)[0]
-                value = line.split("=", 1)[1].strip() if "=" in line else line.split(":", 1)[1].strip()
-                props[key] = value
-        return {
-            "type": [t.strip() for t in props["_NET_WM_WINDOW_TYPE"].split(",")]
-            if "_NET_WM_WINDOW_TYPE" in props else [],
-            "transient_for": int(props["WM_TRANSIENT_FOR"].rsplit("#", 1)[1], 16)
-            if "WM_TRANSIENT_FOR" in props else None,
-            "state": {s.strip() for s in props.get("_NET_WM_STATE", "").split(",") if s.strip()},
-            "class": re.findall(r'"([^"]*)"', props.get("WM_CLASS", "")),
-            "pid": int(props["_NET_WM_PID"]) if "_NET_WM_PID" in props else None,
-            "wm_state": props.get("WM_STATE"),
-            "name": props.get("_NET_WM_NAME", "").strip('"'),
-        }
+    def viewable(self, window):
+        return self.screen.viewable(window)
 
     def program_windows(self):
         """The program's managed windows, known by the X connection that
         made them rather than by what they say of themselves."""
         if self.client is None:
-            self.client = int(self.game.forms()[SPLASH].id, 16) & CLIENT_ID_MASK
-        return [w for w in self.client_list() if w & CLIENT_ID_MASK == self.client]
-
-    @staticmethod
-    def eligible(props):
-        """Whether taskbars and Alt+Tab list the window, by the EWMH rules:
-        a normal window (a window without a type is normal unless it is
-        transient), not transient for another, not skipping the taskbar."""
-        kind = props["type"][0] if props["type"] else (
-            "_NET_WM_WINDOW_TYPE_DIALOG" if props["transient_for"] else "_NET_WM_WINDOW_TYPE_NORMAL")
-        return (kind == "_NET_WM_WINDOW_TYPE_NORMAL" and props["transient_for"] is None
-                and "_NET_WM_STATE_SKIP_TASKBAR" not in props["state"])
+            self.client = self.game.forms()[SPLASH] & CLIENT_ID_MASK
+        return [w for w in self.screen.client_list() if w & CLIENT_ID_MASK == self.client]
 
     def entries(self):
         """The program's windows that taskbars and Alt+Tab list."""
-        found = []
-        for wid in self.program_windows():
-            props = self.properties(wid)
-            if props is not None and self.eligible(props):
-                found.append(wid)
-        return found
-
-    def viewable(self, wid):
-        out = self.x.run("xwininfo", "-id", hex(wid), check=False).stdout.decode()
-        return "Map State: IsViewable" in out
-
-
-def wid(window):
-    return int(window.id, 16)
+        return self.manager.listed(self.program_windows())
 
 
 def expect_one_entry(desktop, checks, main, step):
     """Exactly one of the program's windows is listed, and it is the visible
     main window `main`. The window manager may take a moment to manage a
     window just shown."""
-    window = wid(desktop.game.forms()[main])
+    window = desktop.game.forms()[main]
     try:
         wait_for(f"one taskbar entry at {step}", lambda: desktop.entries() == [window], timeout=2,
                  interval=0.05)
@@ -183,14 +116,15 @@ def expect_one_entry(desktop, checks, main, step):
     checks.ok(found == [window] and desktop.viewable(window),
               f"{step}: one taskbar and Alt+Tab entry, the visible {main!r} "
               f"(listed: {listed or 'none'})")
-    if desktop.x.window_manager_name == "xfwm4" and desktop.other:
-        expect_tasklist(desktop.x, desktop.game, desktop, checks, main, step)
+    if desktop.session.name in TASK_BUTTONS and desktop.other and (
+            desktop.session.name != "kwin-wayland" or desktop.session.shell):
+        expect_tasklist(desktop.session, desktop.game, desktop, checks, main, step)
 
 
 def expect_keyboard_back(desktop, checks, main, dialog):
     """A dialog closed: the window manager gives the keyboard back to the
     window it belonged to, not to another program's window."""
-    window = wid(desktop.game.forms()[main])
+    window = desktop.game.forms()[main]
     try:
         wait_for(f"{main!r} active", lambda: desktop.active() == window, timeout=2)
     except AssertionError:
@@ -199,14 +133,14 @@ def expect_keyboard_back(desktop, checks, main, dialog):
     checks.ok(active == window, f"{dialog!r} closed, {main!r} has the keyboard again (active: {hex(active)})")
     if active != window:
         # So that the rest can be seen.
-        desktop.x.run("xdotool", "windowactivate", hex(window))
+        desktop.manager.activate(window)
         wait_for(f"{main!r} activated", lambda: desktop.active() == window, timeout=5)
 
 
 def expect_dialog(desktop, checks, dialog, parent):
     """A dialog window, transient for `parent`, stacked above it."""
     forms = desktop.game.forms()
-    child, owner = wid(forms[dialog]), wid(forms[parent])
+    child, owner = forms[dialog], forms[parent]
     props = desktop.properties(child)
     checks.ok(props["type"][:1] == ["_NET_WM_WINDOW_TYPE_DIALOG"],
               f"{dialog!r} is a dialog window (type {props['type']})")
@@ -233,7 +167,7 @@ def expect_identity(desktop, checks, desktop_file):
     pids = {desktop.properties(w)["pid"] for w in windows}
     checks.ok(pids == {desktop.game.process.pid},
               f"_NET_WM_PID of every window is the program's {desktop.game.process.pid} (got {pids})")
-    icon = desktop.x.run("xprop", "-id", hex(windows[0]), "-len", "8", "_NET_WM_ICON").stdout.decode()
+    icon = desktop.session.run("xprop", "-id", hex(windows[0]), "-len", "8", "_NET_WM_ICON").stdout.decode()
     checks.ok("=" in icon, "the window carries its icon (_NET_WM_ICON)")
 
 
@@ -313,95 +247,87 @@ def expect_readable_dialog(session, game, checks, dialog, wanted, report=None):
     return window
 
 
-# The xfce panel's task list, read as a screen reader reads it: a toggle
-# button for each window it lists, named after the window.
+# The task list of the session's panel (xfce4-panel's, Plasma's task
+# manager), read as a screen reader reads it: a button for each window it
+# lists, named after the window; Plasma's launchers are buttons too.
 
 OTHER_NAME = "terminal"
+TASK_BUTTONS = {"xfwm4": "toggle button", "kwin-wayland": "push button"}
 
 
 def tasklist(session, game):
     """The names of the task list's buttons; the task list is known by the
     other program's button in it."""
+    role = TASK_BUTTONS[session.name]
+
     def find(node):
         children = node.get("children", [])
-        if any(c["role"] == "toggle button" and c["name"] == OTHER_NAME and "showing" in c["states"]
-               for c in children):
-            return [c["name"] for c in children if c["role"] == "toggle button" and "showing" in c["states"]]
+        if any(c["role"] == role and c["name"] == OTHER_NAME and "showing" in c["states"] for c in children):
+            return [c["name"] for c in children if c["role"] == role and "showing" in c["states"]]
         for child in children:
             found = find(child)
             if found is not None:
                 return found
         return None
-    return find(read_tree(session, game, session.panel.pid))
+    panel = session.panel if session.name == "xfwm4" else session.shell
+    return find(read_tree(session, game, panel.pid))
 
 
 def expect_tasklist(session, game, desktop, checks, main, step):
-    """One button for the game, named after its visible main window."""
-    window = wid(game.forms()[main])
-    names = set()
+    """One button for the game, named after its visible main window (KWin
+    shows runs of spaces as one; Plasma names the button after the program
+    while a dialog of it is up), and none for its dialogs."""
+    window = game.forms()[main]
+    names = {desktop.properties(window)["class"][0]}
     buttons = None
+
+    def game_buttons():
+        return [b for b in (buttons or []) if b in names or b in CAPTIONS]
+
+    def read_names():
+        title = desktop.properties(window)["name"]
+        names.update((title, " ".join(title.split())))
     for _ in range(10):
-        names.add(desktop.properties(window)["name"])
+        read_names()
         buttons = tasklist(session, game)
-        names.add(desktop.properties(window)["name"])
-        game_buttons = [b for b in (buttons or []) if b != OTHER_NAME]
-        if len(game_buttons) == 1 and game_buttons[0] in names:
+        read_names()
+        if len(game_buttons()) == 1 and game_buttons()[0] in names:
             break
         time.sleep(0.2)
-    game_buttons = [b for b in (buttons or []) if b != OTHER_NAME]
-    checks.ok(len(game_buttons) == 1 and game_buttons[0] in names,
+    checks.ok(len(game_buttons()) == 1 and game_buttons()[0] in names,
               f"{step}: the panel's task list holds one button for the game, named after "
               f"{main!r} (buttons: {buttons})")
 
 
-# Sound.
+# Pictures and the frame.
 
-class Recorder:
-    """Records the null sink's monitor: what the session's speakers play."""
-
-    def __init__(self, session):
-        self.path = os.path.join(session.home, "monitor.raw")
-        self.file = open(self.path, "wb")
-        self.process = session.spawn(["parec", "-d", "nullsink.monitor", "--format=s16le",
-                                      "--rate=44100", "--channels=2", "--latency-msec=20"],
-                                     stdout=self.file)
-        wait_for("the recording", lambda: os.path.getsize(self.path) > 0, timeout=5)
-
-    def mark(self):
-        """A point in the recording, in bytes, whole frames."""
-        self.file.flush()
-        return os.path.getsize(self.path) // 4 * 4
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=5)
-        self.file.close()
-
-    def part(self, start, end=None):
-        with open(self.path, "rb") as f:
-            f.seek(start)
-            data = f.read() if end is None else f.read(end - start)
-        part = self.path + f".{start}"
-        with open(part, "wb") as f:
-            f.write(data[:len(data) // 4 * 4])
-        return part
+def picture(desktop, report, name):
+    """What the screen shows of the window `name`, frame included, saved
+    as <name>.png in the report."""
+    if report:
+        desktop.manager.picture(desktop.game.forms()[name], os.path.join(report, f"{PICTURES[name]}.png"))
+        if name == BOARD and desktop.manager.kwin:
+            # The whole screen as KWin shows it, with Plasma's panel when it is there.
+            desktop.manager.kwin.screenshot(os.path.join(report, "screen.png"))
 
 
-def max_amplitude(session, path):
-    """sox's maximum amplitude of raw 16-bit stereo at 44.1 kHz, 0 to 1."""
-    out = session.run("sox", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "2",
-                      path, "-n", "stat")
-    found = re.search(r"Maximum amplitude:\s+([-0-9.]+)", out.stderr.decode())
-    if not found:
-        raise AssertionError(f"sox said: {out.stderr.decode()}")
-    return float(found.group(1))
+def expect_no_close(desktop, checks, name):
+    """The window asks for a title bar without a close button; the window
+    manager reports whether it offers to close it anyway."""
+    window = desktop.game.forms()[name]
+    if desktop.session.name in CLOSE_ANYWAY:
+        print(f"# {desktop.session.name} offers to close {name!r} whatever it asks for "
+              f"({desktop.manager.closeable(window)})")
+        return
+    checks.ok(not desktop.manager.closeable(window),
+              f"{desktop.session.name} offers no close for {name!r}")
 
 
 # The short game.
 
 def splash_step(session, game, desktop, checks, args):
     game.wait_visible(SPLASH, timeout=20)
-    splash_id = wid(game.forms()[SPLASH])
+    splash_id = game.forms()[SPLASH]
     try:
         wait_for("the splash to be active", lambda: desktop.active() == splash_id, timeout=3)
     except AssertionError:
@@ -411,9 +337,11 @@ def splash_step(session, game, desktop, checks, args):
               f"(active: {hex(active)})")
     if active != splash_id:
         # So that the rest can be seen: as a click on its taskbar entry.
-        session.run("xdotool", "windowactivate", hex(splash_id))
+        desktop.manager.activate(splash_id)
         wait_for("the splash activated", lambda: desktop.active() == splash_id, timeout=5)
     expect_centred(game, checks, SPLASH)
+    expect_no_close(desktop, checks, SPLASH)
+    picture(desktop, args.report, SPLASH)
     expect_one_entry(desktop, checks, SPLASH, "splash")
     expect_identity(desktop, checks, args.desktop_file)
 
@@ -427,25 +355,22 @@ def splash_step(session, game, desktop, checks, args):
               f"(read: {' | '.join(texts(splash))!r})")
 
     # Quit asked from the splash: the confirmation belongs to the splash.
-    game.x.key("alt+q")
+    game.key("alt+q")
     game.wait_visible(CONFIRM)
     expect_dialog(desktop, checks, CONFIRM, SPLASH)
     expect_one_entry(desktop, checks, SPLASH, "confirmation over the splash")
-    game.x.key("alt+n")
+    game.key("alt+n")
     game.wait_hidden(CONFIRM)
     expect_keyboard_back(desktop, checks, SPLASH, CONFIRM)
 
 
 def gauge_step(session, game, desktop, checks):
-    game.x.key("alt+j")
+    splash = game.forms()[SPLASH]
+    game.key("alt+j")
     x, y, w, h = GAUGE_BOX
-
-    def gauge_shown():
-        shot = game.x.grab(*game.point(SPLASH, x + 2, y + h // 2), 1, 1)
-        return shot.pixel(shot.x, shot.y) in (LIME, (255, 255, 255))
-    wait_for("the loading gauge", gauge_shown, timeout=3, interval=0.01)
+    checks.ok(wait_for("the loading gauge", lambda: game.colour_at(SPLASH, x + 2, y + h // 2) in (LIME, WHITE),
+                       timeout=3, interval=0.01), "\"&Jouer\" starts the loading gauge")
     found = desktop.entries()
-    splash = wid(game.forms()[SPLASH])
     checks.ok(found == [splash], f"gauge: one taskbar and Alt+Tab entry, the splash "
               f"(listed: {[hex(w) for w in found]})")
 
@@ -454,6 +379,7 @@ def board_step(session, game, desktop, checks, report):
     game.wait_visible(BOARD, timeout=10)
     game.wait_hidden(SPLASH)
     expect_centred(game, checks, BOARD)
+    expect_no_close(desktop, checks, BOARD)
     expect_one_entry(desktop, checks, BOARD, "board")
     window = wait_window(session, game, BOARD)
     save(report, "atspi-board.json", window)
@@ -469,6 +395,23 @@ def board_step(session, game, desktop, checks, report):
               f"the two score panels are named and read their scores (read: {panels})")
     checks.ok(window["description"].startswith("Au tour de : rouge."),
               f"the board's description reads the turn first (read: {window['description'][:60]!r})")
+
+
+def marquee_step(game, desktop, checks):
+    """The caption's credit line turns left a character a half second, and
+    the window manager shows it turning. KWin shows runs of spaces as one."""
+    window = game.forms()[BOARD]
+    first = game.screen.title(window)
+    shown = desktop.manager.title(window)
+    time.sleep(1.2)
+    later = game.screen.title(window)
+    turns = [k for k in range(1, 6) if later == first[k:] + first[:k]]
+    checks.ok(len(first) >= 100 and turns, f"the board's title turned left by {turns[:1]} characters in "
+              f"1.2 s: {first[:40]!r} then {later[:40]!r}")
+    rotations = {" ".join((first[k:] + first[:k]).split()) for k in range(len(first))}
+    shown_later = desktop.manager.title(window)
+    checks.ok(" ".join(shown.split()) in rotations and shown_later != shown,
+              f"{desktop.session.name} shows the turning title: {shown[:40]!r} then {shown_later[:40]!r}")
 
 
 def board_reading(session, game):
@@ -488,51 +431,52 @@ def without_clock(description):
 def other_client_step(session, game, desktop, checks, discs, turn):
     """A window of another program over the board; the game brought back by
     the window manager, and the next click plays."""
-    board_id = wid(game.forms()[BOARD])
-    other = session.spawn(["xmessage", "-geometry", "1100x900+90+60", "-name", "terminal",
+    board_id = game.forms()[BOARD]
+    session.spawn(["xmessage", "-geometry", "1100x900+90+60", "-name", "terminal",
                            "Un autre programme, par-dessus le plateau."])
     other_id = wait_for("the other program's window", lambda: _window_of(session, "terminal"), timeout=10)
-    session.run("xdotool", "windowactivate", hex(other_id))
-    wait_for("the other program in front",
-             lambda: desktop.active() == other_id and _above(desktop, other_id, board_id), timeout=5)
-    checks.ok(True, "another program's window is raised over the board and active")
+    desktop.manager.activate(other_id)
+    checks.ok(came_back(desktop, other_id, board_id), "another program's window is raised over the board "
+              "and active")
     desktop.other = other_id
     expect_one_entry(desktop, checks, BOARD, "board under another program")
 
     # As a pager or a taskbar asks for it.
-    session.run("xdotool", "windowactivate", hex(board_id))
+    desktop.manager.activate(board_id)
     back = came_back(desktop, board_id, other_id)
-    checks.ok(back, "activated through the window manager (_NET_ACTIVE_WINDOW from a pager), "
+    checks.ok(back, "activated through the window manager (as from a pager or a taskbar), "
               "the board comes over the other window and takes the keyboard")
     if back:
         after = play(game, "4", turn, discs)
-        expect_board(game, after, other_colour(turn))
-        checks.ok(True, "the next click on the board plays a disc")
+        expect_board(game, checks, after, other_colour(turn), "the next click on the board plays a disc")
         discs, turn = after, other_colour(turn)
 
-    # Each of the four binds Alt+Tab without its desktop's settings daemon.
-    session.run("xdotool", "windowactivate", hex(other_id))
-    wait_for("the other program in front again", lambda: desktop.active() == other_id, timeout=5)
-    session.run("xdotool", "key", "alt+Tab")
-    back = came_back(desktop, board_id, other_id)
-    checks.ok(back, "Alt+Tab from the other window brings the board back over it")
-    if back:
-        after = play(game, "4", turn, discs)
-        expect_board(game, after, other_colour(turn))
-        checks.ok(True, "after Alt+Tab the next click on the board plays a disc")
-        discs, turn = after, other_colour(turn)
+    # Each of the four window managers of X11 binds Alt+Tab without its
+    # desktop's settings daemon. A compositor takes its keys from its own
+    # devices, never from XWayland's fake input.
+    if not session.wayland:
+        desktop.manager.activate(other_id)
+        wait_for("the other program in front again", lambda: desktop.active() == other_id, timeout=5)
+        game.key("alt+Tab")
+        back = came_back(desktop, board_id, other_id)
+        checks.ok(back, "Alt+Tab from the other window brings the board back over it")
+        if back:
+            after = play(game, "4", turn, discs)
+            expect_board(game, checks, after, other_colour(turn),
+                         "after Alt+Tab the next click on the board plays a disc")
+            discs, turn = after, other_colour(turn)
     if desktop.active() != board_id:
         # So that the rest can be seen.
-        session.run("xdotool", "windowactivate", hex(board_id))
+        desktop.manager.activate(board_id)
         wait_for("the board in front", lambda: desktop.active() == board_id, timeout=5)
     # The other program stays, below the game, as a terminal would.
     return discs, turn
 
 
-def came_back(desktop, board_id, other_id):
+def came_back(desktop, upper, lower):
     try:
-        wait_for("the board brought back",
-                 lambda: desktop.active() == board_id and _above(desktop, board_id, other_id), timeout=5)
+        wait_for(f"{hex(upper)} in front", lambda: desktop.active() == upper and _above(desktop, upper, lower),
+                 timeout=5)
         return True
     except AssertionError:
         return False
@@ -559,11 +503,11 @@ def minimise_step(session, game, desktop, checks, discs, turn):
     the clock runs on. A window manager that offers no minimising for the
     board (no _NET_WM_ACTION_MINIMIZE) refuses; then the board must simply
     stay as it was."""
-    board_id = wid(game.forms()[BOARD])
+    board_id = game.forms()[BOARD]
     read_from = time.monotonic()
     before = board_reading(session, game)
     read_to = time.monotonic()
-    session.run("xdotool", "windowminimize", hex(board_id))
+    game.screen.minimise(board_id)
     try:
         wait_for("the board minimised", lambda: _minimised(desktop, board_id), timeout=3)
     except AssertionError:
@@ -578,15 +522,15 @@ def minimise_step(session, game, desktop, checks, discs, turn):
                   f"(listed: {[hex(w) for w in entries]})")
         time.sleep(2.2)
         # As a taskbar button restores it.
-        session.run("xdotool", "windowactivate", hex(board_id))
+        desktop.manager.activate(board_id)
         wait_for("the board restored",
                  lambda: desktop.viewable(board_id) and desktop.active() == board_id, timeout=5)
     else:
-        allowed = desktop.x.run("xprop", "-id", hex(board_id), "_NET_WM_ALLOWED_ACTIONS").stdout.decode()
-        print(f"# {session.window_manager_name} does not minimise the board")
-        checks.ok("_NET_WM_ACTION_MINIMIZE" not in allowed and desktop.viewable(board_id),
+        allowed = game.screen.allowed_actions(board_id)
+        print(f"# {session.name} does not minimise the board")
+        checks.ok("minimize" not in allowed and desktop.viewable(board_id),
                   f"a window manager that refuses to minimise the board offers no minimising for "
-                  f"it and keeps it shown ({allowed.strip()})")
+                  f"it and keeps it shown ({sorted(allowed)})")
         time.sleep(2.2)
     again_from = time.monotonic()
     after = board_reading(session, game)
@@ -599,62 +543,64 @@ def minimise_step(session, game, desktop, checks, discs, turn):
     least, most = again_from - read_to - 1, again_to - read_from + 1
     checks.ok(least <= ran <= most,
               f"the clock counted on meanwhile: {ran} s, between {least:.1f} and {most:.1f} s")
-    expect_board(game, discs, turn)
-    checks.ok(True, "the board shows the same discs and turn")
+    expect_board(game, checks, discs, turn, "the board shows the same discs and turn")
     expect_one_entry(desktop, checks, BOARD, "board restored")
 
 
-def _minimised(desktop, wid):
-    props = desktop.properties(wid)
+def _minimised(desktop, window):
+    props = desktop.properties(window)
     return (props["wm_state"] == "Iconic" and "_NET_WM_STATE_HIDDEN" in props["state"]
-            and not desktop.viewable(wid))
+            and not desktop.viewable(window))
 
 
-def alert_step(session, game, desktop, checks, discs, turn, report):
+def alert_step(session, game, desktop, checks, discs, turn, sound, report):
     discs = play(game, "111111", turn, discs)
-    expect_board(game, discs, turn)
-    recorder = Recorder(session)
+    expect_board(game, checks, discs, turn, "column 1 filled")
+    recorder = sound.record()
     click = recorder.mark()
-    game.x.click_all([game.point(BOARD, *board.button_centre(1))])
+    game.click(BOARD, button_centre(1))
     game.wait_visible(ALERT)
     expect_centred(game, checks, ALERT)
+    picture(desktop, report, ALERT)
     expect_one_entry(desktop, checks, BOARD, "alert")
     expect_dialog(desktop, checks, ALERT, BOARD)
     expect_readable_dialog(session, game, checks, ALERT, DIALOG_TEXTS[ALERT], report)
     time.sleep(BELL_SECONDS)
     recorder.stop()
-    heard = max_amplitude(session, recorder.part(click))
+    heard = recorder.loudest(click)
     checks.ok(heard == 0, f"the full-column alert opens without a sound (maximum amplitude {heard})")
-    game.x.key("Return")
+    game.key("Return")
     game.wait_hidden(ALERT)
     expect_keyboard_back(desktop, checks, BOARD, ALERT)
-    expect_board(game, discs, turn)
+    expect_board(game, checks, discs, turn, f"{ALERT!r} closed, the board is as it was")
     return discs, turn
 
 
-def bell_step(session, game, desktop, checks):
+def bell_step(session, game, desktop, checks, sound):
     """The board's "&Contact" beeps before it opens the contact window:
     heard on the session's sound server, and only after the key."""
-    recorder = Recorder(session)
+    recorder = sound.record()
     time.sleep(0.3)
     key = recorder.mark()
-    game.x.key("alt+c")
+    game.key("alt+c")
     game.wait_visible(CONTACT)
     time.sleep(BELL_SECONDS)
     recorder.stop()
-    quiet, bell = max_amplitude(session, recorder.part(0, key)), max_amplitude(session, recorder.part(key))
+    quiet, bell = recorder.loudest(0, key), recorder.loudest(key)
     checks.ok(quiet == 0 and bell >= 0.05,
               f"the alert sound plays on the sound server: maximum amplitude {bell} after the key, "
               f"{quiet} before")
 
 
 def winner_step(session, game, desktop, checks, turn, report):
-    game.x.key("alt+r")             # the board's "&Rejouer": an empty board
-    expect_board(game, {}, turn)
+    game.key("alt+r")             # the board's "&Rejouer": an empty board
+    expect_board(game, checks, {}, turn, "\"&Rejouer\" empties the board")
     winner = turn
-    discs = play(game, "232323", turn)
-    game.x.click_all([game.point(BOARD, *board.button_centre(2))])
+    play(game, "232323", turn)
+    game.click(BOARD, button_centre(2))
     game.wait_visible(WINNER)
+    expect_centred(game, checks, WINNER)
+    picture(desktop, report, WINNER)
     expect_one_entry(desktop, checks, BOARD, "winner window")
     expect_dialog(desktop, checks, WINNER, BOARD)
     window = expect_readable_dialog(session, game, checks, WINNER, DIALOG_TEXTS[WINNER], report)
@@ -662,24 +608,29 @@ def winner_step(session, game, desktop, checks, turn, report):
     word, other = COLOUR_WORDS[winner], COLOUR_WORDS[other_colour(winner)]
     checks.ok(word in spoken and other not in spoken and "gagnent" in spoken,
               f"a screen reader hears who won: {word} (read: {spoken!r})")
-    if session.window_manager_name == "xfwm4" and report:
-        shot = os.path.join(report, "xfwm4-winner.png")
-        session.run("import", "-window", "root", shot)
-    game.x.key("Return")
+    if session.name == "xfwm4" and report:
+        # The panel's task list, with the game's button.
+        panels = session.run("xdotool", "search", "--onlyvisible", "--class", "xfce4-panel").stdout.split()
+        panel = max((int(w) for w in panels), key=lambda w: game.screen.geometry(w)[2])
+        game.screen.save(panel, os.path.join(report, "panel.png"))
+    game.key("Return")
     game.wait_hidden(WINNER)
     expect_keyboard_back(desktop, checks, BOARD, WINNER)
 
 
-def draw_and_contact_step(session, game, desktop, checks, report):
+def draw_and_contact_step(session, game, desktop, checks, sound, report):
     # After a win the board is empty; who moves first is shown by the turn
     # indicator, which the draw sequence does not depend on.
     turn = RED if game.colour_at(BOARD, *TURN_CENTRE) == RED else YELLOW
     last = len(board.DRAW_SEQUENCE) - 1
     discs = play(game, board.DRAW_SEQUENCE[:last], turn)
-    expect_board(game, discs, other_colour(turn))
+    expect_board(game, checks, discs, other_colour(turn), "41 discs without four in a line",
+                 timeout=BURST_SECONDS)
     board.play(board.DRAW_SEQUENCE[last:], other_colour(turn), discs)
-    game.x.click_all([game.point(BOARD, *board.button_centre(int(board.DRAW_SEQUENCE[last])))])
+    game.click(BOARD, button_centre(int(board.DRAW_SEQUENCE[last])))
     game.wait_visible(DRAW)
+    expect_centred(game, checks, DRAW)
+    picture(desktop, report, DRAW)
     expect_dialog(desktop, checks, DRAW, BOARD)
     window = wait_window(session, game, DRAW)
     save(report, "atspi-draw.json", window)
@@ -690,50 +641,59 @@ def draw_and_contact_step(session, game, desktop, checks, report):
     checks.ok(any("égalité" in t.lower() for t in sentence),
               f"a screen reader reads a sentence about the draw in {DRAW!r} beyond its title and buttons "
               f"(read: {sentence})")
-    game.x.key("Return")
+    game.key("Return")
     game.wait_hidden(DRAW)
     expect_keyboard_back(desktop, checks, BOARD, DRAW)
 
-    bell_step(session, game, desktop, checks)
+    bell_step(session, game, desktop, checks, sound)
+    expect_centred(game, checks, CONTACT)
+    picture(desktop, report, CONTACT)
     expect_dialog(desktop, checks, CONTACT, BOARD)
     expect_readable_dialog(session, game, checks, CONTACT, DIALOG_TEXTS[CONTACT], report)
-    game.x.key("alt+f")
+    game.key("alt+f")
     game.wait_hidden(CONTACT)
     expect_keyboard_back(desktop, checks, BOARD, CONTACT)
 
 
 def quit_step(session, game, desktop, checks, report):
-    game.x.key("alt+q")
+    game.key("alt+q")
     game.wait_visible(CONFIRM)
+    expect_centred(game, checks, CONFIRM)
+    picture(desktop, report, CONFIRM)
     expect_one_entry(desktop, checks, BOARD, "quit confirmation")
     expect_dialog(desktop, checks, CONFIRM, BOARD)
     expect_readable_dialog(session, game, checks, CONFIRM, DIALOG_TEXTS[CONFIRM], report)
-    game.x.key("alt+o")
+    game.key("alt+o")
     checks.ok(game.exit_code() == 0, "\"&Oui\" ends the program with exit code 0")
     output = game.output()
     checks.ok(output == "", f"the program wrote nothing on its terminal (got {output!r})")
 
 
 def run(args, checks):
-    session = XSession(window_manager=args.window_manager, session_bus=True)
+    if args.window_manager in ("kwin-wayland", "mutter-wayland"):
+        session = open_session(args.window_manager)
+    else:
+        session = open_session(args.window_manager, session_bus=True)
     try:
         session.start_accessibility_bus()
-        session.start_sound_server()
+        if args.plasma_shell:
+            session.start_plasma_shell()
+        sound = session.start_sound_server()
         game = Quarvel(session, args.executable)
         desktop = Desktop(session, game)
         try:
             splash_step(session, game, desktop, checks, args)
             gauge_step(session, game, desktop, checks)
             board_step(session, game, desktop, checks, args.report)
-            if args.window_manager == "xfwm4" and args.report:
-                session.run("import", "-window", "root", os.path.join(args.report, "xfwm4-board.png"))
+            picture(desktop, args.report, BOARD)
+            marquee_step(game, desktop, checks)
             discs = play(game, "4", RED)
-            expect_board(game, discs, YELLOW)
+            expect_board(game, checks, discs, YELLOW, "a click on column 4 drops a red disc")
             discs, turn = other_client_step(session, game, desktop, checks, discs, YELLOW)
             minimise_step(session, game, desktop, checks, discs, turn)
-            discs, turn = alert_step(session, game, desktop, checks, discs, turn, args.report)
+            discs, turn = alert_step(session, game, desktop, checks, discs, turn, sound, args.report)
             winner_step(session, game, desktop, checks, turn, args.report)
-            draw_and_contact_step(session, game, desktop, checks, args.report)
+            draw_and_contact_step(session, game, desktop, checks, sound, args.report)
             quit_step(session, game, desktop, checks, args.report)
         except BaseException:
             if game.process.poll() is None:
@@ -751,17 +711,17 @@ def _out_of_time(*_):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("executable")
-    parser.add_argument("--window-manager", choices=sorted(WINDOW_MANAGERS), required=True)
+    parser.add_argument("--window-manager", choices=SESSIONS, required=True)
     parser.add_argument("--desktop-file", default=os.path.normpath(DESKTOP_FILE))
-    parser.add_argument("--report", help="folder for the trees read and the screenshots")
+    parser.add_argument("--report", help="folder for the trees read and the pictures")
+    parser.add_argument("--plasma-shell", action="store_true",
+                        help="on kwin-wayland, with Plasma's panel, whose task manager is checked too "
+                        "(packages plasma-desktop, qtwayland5)")
     args = parser.parse_args()
+    if args.plasma_shell and args.window_manager != "kwin-wayland":
+        parser.error("Plasma's shell runs on kwin-wayland")
     args.executable = os.path.abspath(args.executable)
-    if args.report:
-        os.makedirs(args.report, exist_ok=True)
-        # Only this run's readings and screenshots.
-        for name in os.listdir(args.report):
-            if name.startswith(("atspi-", "xfwm4-")):
-                os.remove(os.path.join(args.report, name))
+    report_folder(args.report)
     # A runner's SIGTERM, or the test's own bound, ends the test through
     # its clean-up, before a runner would kill it outright.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))

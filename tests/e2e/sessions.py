@@ -1,0 +1,541 @@
+"""Private desktop sessions for driving the real program, each as a player's
+machine starts one, headless:
+
+- X11: Xvfb on a display number of its own with a window manager (openbox,
+  xfwm4 with its panel, kwin_x11, mutter) or the whole Xfce session
+  started by xfce4-session, an XSMP session manager that can log out;
+- Wayland: kwin_wayland or mutter on a virtual screen, with XWayland, on
+  a session bus of their own.
+
+Services a desktop has come on request: the session bus, the accessibility
+bus, a PulseAudio server that a test can freeze and resume, and the Orca
+screen reader with its log of what it would say.
+
+Every process started here ends with the session. close() stops them, then
+every process that carries the session's mark in its environment (services
+the bus activated, helpers the window manager forked, XWayland). Should the
+test process be killed outright, the kernel sends SIGTERM to the processes
+it started itself, and a reaper started with the session, which outlives
+the test, stops everything that still carries the mark and removes the
+session's folder.
+"""
+
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+MARK = "QUARVEL_E2E_SESSION"
+
+# Window managers of the X11 sessions, each as its desktop starts it. xfwm4
+# comes with the panel of its desktop, whose task list the tests look at;
+# its compositor is off, as on a machine without 3D. "xfce" is the whole
+# Xfce session: xfce4-session starts xfwm4 and the panel itself.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "kwin": ["kwin_x11"],
+    "mutter": ["mutter", "--x11", "--replace"],
+    "xfce": ["xfce4-session"],
+}
+# Wayland compositors, each running its programs for X11 through XWayland.
+COMPOSITORS = ("kwin-wayland", "mutter-wayland")
+SESSIONS = tuple(WINDOW_MANAGERS) + COMPOSITORS
+
+# Started with the session, outside it: waits for the test to close its end
+# of a pipe, whether by close() or by dying, then ends what carries the mark.
+_REAPER = r"""
+import os, shutil, signal, sys, time
+home = sys.argv[1]
+mark = b"%s=" + home.encode() + b"\0"
+sys.stdin.buffer.read()
+def marked():
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and int(entry) != os.getpid():
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if mark in f.read() + b"\0":
+                        found.append(int(entry))
+            except OSError:
+                pass
+    return found
+for sig, wait in ((signal.SIGCONT, 0), (signal.SIGTERM, 3), (signal.SIGKILL, 2)):
+    pids = marked()
+    for pid in pids:
+        try:
+            os.kill(pid, sig)
+        except OSError:
+            pass
+    deadline = time.monotonic() + wait
+    while pids and time.monotonic() < deadline and marked():
+        time.sleep(0.05)
+shutil.rmtree(home, ignore_errors=True)
+""" % MARK
+
+
+def _die_with_parent():
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def wait_for(what, probe, timeout=5.0, interval=0.02):
+    """Calls probe() until it returns something true and returns that; after
+    `timeout` seconds raises AssertionError naming what was awaited."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+def _alive(pid):
+    """Whether `pid` still runs; reaps it when it is an ended child."""
+    try:
+        if os.waitpid(pid, os.WNOHANG)[0] == pid:
+            return False
+    except ChildProcessError:
+        pass
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def _stop(pid, ended, grace=5.0):
+    """SIGTERM (after SIGCONT, for a process a test froze), then SIGKILL
+    after `grace` seconds."""
+    for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, 5.0)):
+        if ended():
+            return
+        try:
+            os.kill(pid, signal.SIGCONT)
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + wait
+        while not ended() and time.monotonic() < deadline:
+            time.sleep(0.01)
+
+
+def _read_line(fd, what, process, timeout=10):
+    text = b""
+    deadline = time.monotonic() + timeout
+    try:
+        while not text.endswith(b"\n"):
+            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(fd, 256) if ready else b""
+            if not chunk:
+                raise AssertionError(f"{what} said nothing (exit {process.poll()})")
+            text += chunk
+    finally:
+        os.close(fd)
+    return text.decode().strip()
+
+
+def environ_of(pid):
+    """The environment a process was started with."""
+    with open(f"/proc/{pid}/environ", "rb") as f:
+        pairs = [item.split(b"=", 1) for item in f.read().split(b"\0") if b"=" in item]
+    return {k.decode(): v.decode("utf-8", "replace") for k, v in pairs}
+
+
+class Session:
+    """What every session has: a private folder that is its HOME and
+    XDG_RUNTIME_DIR, a clean environment carrying the session's mark, the
+    processes it started, and the reaper."""
+
+    def __init__(self, name, size):
+        self.name = name
+        self.width, self.height = size
+        self.wayland = name in COMPOSITORS
+        self.home = tempfile.mkdtemp(prefix="quarvel-e2e-")
+        os.chmod(self.home, 0o700)
+        self.processes = []
+        self.env = self._clean_env()
+        self._reaper = subprocess.Popen([sys.executable, "-c", _REAPER, self.home], stdin=subprocess.PIPE,
+                                        start_new_session=True, env={"PATH": os.environ.get("PATH", "")})
+
+    def _clean_env(self):
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "WAYLAND_", "XDG_", "DBUS_", "PULSE_", "GTK_", "AT_SPI", "KDE_"))
+               and k not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "NO_AT_BRIDGE", "DESKTOP_SESSION")}
+        env.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.home, "LC_ALL": "C.UTF-8", MARK: self.home})
+        return env
+
+    def path(self, name):
+        return os.path.join(self.home, name)
+
+    def spawn(self, argv, env=None, **kwargs):
+        """Starts a process of the session; it gets SIGTERM should the test die."""
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env={**self.env, **(env or {})}, preexec_fn=_die_with_parent, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, *argv, check=True, timeout=20):
+        return subprocess.run(argv, env=self.env, capture_output=True, check=check, timeout=timeout)
+
+    def close(self):
+        for process in reversed(self.processes):
+            _stop(process.pid, lambda: process.poll() is not None)
+            process.poll()
+        for pid in self._marked_processes():
+            _stop(pid, lambda pid=pid: not _alive(pid))
+        # The reaper finds nothing left and removes the folder.
+        self._reaper.stdin.close()
+        try:
+            self._reaper.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self._reaper.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def _marked_processes(self):
+        mark = f"{MARK}={self.home}\0".encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if entry.isdigit() and int(entry) not in (os.getpid(), self._reaper.pid):
+                try:
+                    with open(f"/proc/{entry}/environ", "rb") as f:
+                        if mark in f.read() + b"\0":
+                            found.append(int(entry))
+                except OSError:
+                    pass
+        return found
+
+    def marked(self, program):
+        """Process ids of the session's processes running `program`."""
+        found = []
+        for pid in self._marked_processes():
+            try:
+                if os.path.basename(os.readlink(f"/proc/{pid}/exe")) == program:
+                    found.append(pid)
+            except OSError:
+                pass
+        return found
+
+    # Services of a desktop session.
+
+    def start_session_bus(self):
+        # Not forked into the background: as a child it dies with the test.
+        # Its socket is a file in the session's folder.
+        read_end, write_end = os.pipe()
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          f"--address=unix:dir={self.home}", f"--print-address={write_end}"],
+                         pass_fds=(write_end,))
+        os.close(write_end)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(read_end, "dbus-daemon", bus)
+
+    def start_accessibility_bus(self):
+        """The accessibility bus, switched on as a screen reader switches it
+        on, so that programs started from now on export their widgets."""
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_for("the accessibility bus", lambda: self.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+            "org.a11y.Bus.GetAddress", check=False).returncode == 0, timeout=10)
+        self.run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                 "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                 "string:IsEnabled", "variant:boolean:true")
+
+    def start_sound_server(self):
+        return SoundServer(self)
+
+    def start_screen_reader(self, timeout=60):
+        return ScreenReader(self, timeout)
+
+
+class XSession(Session):
+    """Xvfb and a window manager; with `session_bus`, a D-Bus session bus
+    started before the window manager, as a desktop session starts one (the
+    Xfce session always has one)."""
+
+    def __init__(self, dpi=None, size=(1280, 1024), window_manager="openbox", session_bus=False):
+        super().__init__(window_manager, size)
+        self.window_manager_name = window_manager
+        try:
+            self._start_server()
+            if dpi is not None:
+                # What a desktop's settings daemon publishes for a
+                # high-density screen; Qt reads it when it connects.
+                self.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                         "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n")
+            if session_bus or window_manager == "xfce":
+                self.start_session_bus()
+            self._start_window_manager()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_server(self):
+        read_end, write_end = os.pipe()
+        self.server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+                                  "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96"],
+                                 pass_fds=(write_end,))
+        os.close(write_end)
+        self.env["DISPLAY"] = ":" + _read_line(read_end, "Xvfb", self.server)
+
+    def _start_window_manager(self):
+        name = self.window_manager_name
+        self.window_manager = self.spawn(WINDOW_MANAGERS[name])
+        # A window manager names itself on the root window (wmctrl -m) once
+        # it manages the screen. openbox names itself before it publishes
+        # its client list, on which wmctrl -l depends; the others publish
+        # the list with their first client.
+        probe = ("wmctrl", "-l") if name == "openbox" else ("wmctrl", "-m")
+        wait_for(f"{name} to manage the screen",
+                 lambda: self.window_manager.poll() is not None
+                 or self.run(*probe, check=False).returncode == 0, timeout=30)
+        if self.window_manager.poll() is not None:
+            raise AssertionError(f"{name} ended with exit code {self.window_manager.returncode}")
+        if name == "xfwm4":
+            self.panel = self.spawn(["xfce4-panel", "--disable-wm-check"])
+        if name in ("xfwm4", "xfce"):
+            wait_for("the panel", lambda: self.run("xdotool", "search", "--onlyvisible", "--class",
+                                                   "xfce4-panel", check=False).returncode == 0,
+                     timeout=30)
+        if name == "xfce":
+            self._join_session_manager()
+
+    def _join_session_manager(self):
+        """Programs started from now on are clients of xfce4-session, whose
+        address its children carry."""
+        def address():
+            for pid in self.marked("xfwm4") + self.marked("xfce4-panel"):
+                found = environ_of(pid).get("SESSION_MANAGER")
+                if found:
+                    return found
+            return None
+        self.env["SESSION_MANAGER"] = wait_for("the session manager's address", address, timeout=10)
+
+    def logout(self, timeout=30):
+        """Ends the Xfce session as its "Log Out" does, without asking:
+        xfce4-session asks every client to end. Returns the finished
+        xfce4-session-logout (its exit status, its output)."""
+        if self.window_manager_name != "xfce":
+            raise AssertionError("only the Xfce session logs out")
+        return self.run("xfce4-session-logout", "--logout", "--fast", check=False, timeout=timeout)
+
+
+class WaylandSession(Session):
+    """A Wayland compositor on a virtual screen with XWayland, on a session
+    bus of its own. DISPLAY, XAUTHORITY and WAYLAND_DISPLAY are set as the
+    compositor sets them for the programs it starts, so a program started
+    here runs on XWayland unless it is told otherwise. `compositor_log` is
+    the compositor's output: what KWin's scripts print comes there."""
+
+    def __init__(self, compositor="kwin-wayland", size=(1280, 1024)):
+        super().__init__(compositor, size)
+        self.window_manager_name = compositor
+        self.compositor_log = self.path("compositor.log")
+        self.shell = None
+        try:
+            self.start_session_bus()
+            self._start_compositor(compositor)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_compositor(self, compositor):
+        ready = self.path("ready")
+        # Run by the compositor once Wayland and XWayland are up, with the
+        # environment it gives its programs; it stays, since mutter ends
+        # with the program it was given.
+        announce = self.path("announce")
+        with open(announce, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n%s\\n%s\\n" "$DISPLAY" "$XAUTHORITY" "$WAYLAND_DISPLAY" '
+                    f'> {ready}.part && mv {ready}.part {ready} && exec sleep infinity\n')
+        os.chmod(announce, 0o700)
+        size = [str(self.width), str(self.height)]
+        if compositor == "kwin-wayland":
+            # The installed binary carries a file capability that a sandbox
+            # may not grant; a plain copy runs.
+            kwin = self.path("kwin_wayland")
+            shutil.copy("/usr/bin/kwin_wayland", kwin)
+            argv = [kwin, "--virtual", "--xwayland", "--width", size[0], "--height", size[1],
+                    "--socket", "wayland-0", "--no-lockscreen", "--no-kactivities", announce]
+            env = {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1", "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"}
+        else:
+            argv = ["mutter", "--wayland", "--headless", "--virtual-monitor", "x".join(size),
+                    "--wayland-display", "wayland-0", "--", announce]
+            env = {}
+        with open(self.compositor_log, "wb") as log:
+            self.compositor = self.spawn(argv, env=env, stdout=log, stderr=log)
+        wait_for(f"{compositor} and XWayland",
+                 lambda: self.compositor.poll() is not None or os.path.exists(ready), timeout=60, interval=0.05)
+        if self.compositor.poll() is not None:
+            raise AssertionError(f"{compositor} ended with exit code {self.compositor.returncode}: "
+                                 f"{self.compositor_output()[-2000:]}")
+        with open(ready) as f:
+            display, xauthority, wayland = f.read().split("\n")[:3]
+        self.env.update(DISPLAY=display, WAYLAND_DISPLAY=wayland)
+        if xauthority:
+            self.env["XAUTHORITY"] = xauthority
+        wait_for(f"{compositor} to manage XWayland's windows",
+                 lambda: self.run("wmctrl", "-m", check=False).returncode == 0, timeout=20)
+
+    def compositor_output(self):
+        with open(self.compositor_log, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def start_plasma_shell(self, timeout=60):
+        """Plasma's shell on KWin: the desktop and the panel with its task
+        manager, on Wayland itself so that its task manager lists every
+        window. Start the accessibility bus first to read the task manager.
+        Returns the shell's process."""
+        from windows import KWin
+        if self.name != "kwin-wayland":
+            raise AssertionError("Plasma's shell runs on KWin")
+        self.spawn(["/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"])
+        self.shell = self.spawn(["plasmashell", "--no-respawn"], env={"QT_QPA_PLATFORM": "wayland"})
+        kwin = KWin(self)
+        wait_for("Plasma's panel", lambda: self.shell.poll() is not None or any(
+            w["dock"] and w["pid"] == self.shell.pid for w in kwin.windows()), timeout, interval=0.5)
+        if self.shell.poll() is not None:
+            raise AssertionError(f"plasmashell ended with exit code {self.shell.returncode}")
+        return self.shell
+
+
+def open_session(name, **options):
+    """The session of that name: one of SESSIONS."""
+    if name in COMPOSITORS:
+        return WaylandSession(name, **options)
+    return XSession(window_manager=name, **options)
+
+
+class SoundServer:
+    """A PulseAudio server whose only output is a null sink, `nullsink`; its
+    monitor source, `nullsink.monitor`, hears what is played. stop() freezes
+    it as a hung server is frozen (SIGSTOP): it keeps its socket and answers
+    nothing until resume()."""
+
+    def __init__(self, session):
+        self.session = session
+        # Without norewinds the null sink writes a stream that starts in an
+        # underrun (libcanberra's do) back into its past, which its monitor
+        # has already recorded as silence.
+        self.process = session.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                      "--disallow-exit", "--load=module-native-protocol-unix",
+                                      "--load=module-null-sink sink_name=nullsink norewinds=true",
+                                      "--load=module-always-sink"])
+        wait_for("the sound server", lambda: session.run("pactl", "info", check=False).returncode == 0,
+                 timeout=10)
+        session.run("pactl", "set-default-sink", "nullsink")
+
+    def stop(self):
+        os.kill(self.process.pid, signal.SIGSTOP)
+        wait_for("the sound server to stop", lambda: self._state() == "T", timeout=5)
+
+    def resume(self):
+        os.kill(self.process.pid, signal.SIGCONT)
+        wait_for("the sound server to resume", lambda: self._state() != "T", timeout=5)
+
+    def _state(self):
+        with open(f"/proc/{self.process.pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+
+    def record(self):
+        return Recorder(self.session)
+
+
+class Recorder:
+    """Records the null sink's monitor: what the session's speakers play."""
+
+    def __init__(self, session):
+        self.session = session
+        self.path = session.path(f"monitor-{time.monotonic_ns()}.raw")
+        self.file = open(self.path, "wb")
+        self.process = session.spawn(["parec", "-d", "nullsink.monitor", "--format=s16le",
+                                      "--rate=44100", "--channels=2", "--latency-msec=20"],
+                                     stdout=self.file)
+        wait_for("the recording", lambda: os.path.getsize(self.path) > 0, timeout=5)
+
+    def mark(self):
+        """A point in the recording, in bytes, whole frames."""
+        self.file.flush()
+        return os.path.getsize(self.path) // 4 * 4
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=5)
+        self.file.close()
+
+    def loudest(self, start, end=None):
+        """sox's maximum amplitude, 0 to 1, of the recording between two marks."""
+        with open(self.path, "rb") as f:
+            f.seek(start)
+            data = f.read() if end is None else f.read(end - start)
+        part = f"{self.path}.{start}"
+        with open(part, "wb") as f:
+            f.write(data[:len(data) // 4 * 4])
+        out = self.session.run("sox", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "2",
+                               part, "-n", "stat")
+        for line in out.stderr.decode().splitlines():
+            if line.startswith("Maximum amplitude:"):
+                return float(line.split(":", 1)[1])
+        raise AssertionError(f"sox said: {out.stderr.decode()}")
+
+
+class ScreenReader:
+    """Orca on the session's accessibility bus (start that first), with no
+    speech server: it speaks nothing but logs every utterance as a
+    "SPEECH OUTPUT: '...'" line of its debug file. It speaks within seconds
+    under xfwm4 and in the Xfce session; under openbox it said nothing in
+    90 s."""
+
+    PREFIX = "SPEECH OUTPUT: '"
+
+    def __init__(self, session, timeout=60):
+        self.session = session
+        self.log = session.path("orca-debug.txt")
+        config = session.path("orca")
+        os.makedirs(config, exist_ok=True)
+        # Without a speech server address Orca waits for one at its first
+        # utterance.
+        self.process = session.spawn(["orca", "--debug-file", self.log],
+                                     env={"HOME": config, "XDG_CONFIG_HOME": os.path.join(config, "config"),
+                                          "SPEECHD_ADDRESS": "unix_socket:/nonexistent"})
+        wait_for("Orca to speak", lambda: self.process.poll() is not None or self.speech(), timeout=timeout,
+                 interval=0.1)
+        if self.process.poll() is not None:
+            raise AssertionError(f"Orca ended with exit code {self.process.returncode}")
+
+    def speech(self):
+        """Every utterance so far, in order."""
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return []
+        return [self._utterance(line.split(self.PREFIX, 1)[1]) for line in lines if self.PREFIX in line]
+
+    @staticmethod
+    def _utterance(rest):
+        """The text of "'TEXT'" or "'TEXT'{voice settings}"; TEXT may hold
+        quotes of its own."""
+        return re.match(r"(.*)'\s*(\{.*\})?\s*$", rest, re.S).group(1)
+
+    def mark(self):
+        return len(self.speech())
+
+    def wait_for(self, words, since=0, timeout=10):
+        """The first utterance after mark `since` that holds `words`."""
+        def probe():
+            return next((u for u in self.speech()[since:] if words in u), None)
+        try:
+            return wait_for(f"Orca to say {words!r}", probe, timeout, interval=0.1)
+        except AssertionError:
+            raise AssertionError(f"Orca did not say {words!r}; it said {self.speech()[since:]}") from None

@@ -1,0 +1,492 @@
+"""Windows and input of a session: what the window manager publishes about
+the windows (EWMH and ICCCM properties read with xprop, xwininfo and
+wmctrl), their pixels (grabbed window by window: a grab of the root window
+fails on XWayland), real keys and clicks through xdotool; on KWin, what the
+compositor itself reports through its scripting API and screenshots of the
+whole screen, and for native Wayland programs, KWin's fake input.
+
+Windows are X window ids (int); on KWin a native Wayland window is known
+by its internal id (a string).
+"""
+
+import json
+import os
+import re
+import socket
+import struct
+import time
+
+from sessions import wait_for
+
+# Kinds of window that taskbars and Alt+Tab list, by the EWMH rules.
+NORMAL, DIALOG = "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG"
+
+
+class Shot:
+    """RGB pixels of a box of a window, addressed in that window's
+    coordinates."""
+
+    def __init__(self, x, y, width, height, data):
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.data = data
+
+    def pixel(self, x, y):
+        if not (0 <= x - self.x < self.width and 0 <= y - self.y < self.height):
+            raise IndexError(f"pixel {x},{y} outside the screenshot")
+        i = ((y - self.y) * self.width + (x - self.x)) * 3
+        return tuple(self.data[i:i + 3])
+
+
+def _ids(text):
+    return [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", text)]
+
+
+class Screen:
+    """The session's windows, as the window manager publishes them, and real
+    input to them."""
+
+    def __init__(self, session):
+        self.session = session
+
+    def _out(self, *argv, check=True):
+        return self.session.run(*argv, check=check).stdout.decode("utf-8", "replace")
+
+    # What the window manager publishes.
+
+    def managed(self):
+        """(window, pid, title) of every managed window."""
+        found = []
+        for line in self._out("wmctrl", "-l", "-p").splitlines():
+            parts = line.split(None, 4)
+            if len(parts) >= 4:
+                found.append((int(parts[0], 16), int(parts[2]), parts[4] if len(parts) > 4 else ""))
+        return found
+
+    def _root_windows(self, name):
+        return _ids(self._out("xprop", "-root", name).partition("#")[2])
+
+    def client_list(self):
+        return self._root_windows("_NET_CLIENT_LIST")
+
+    def stacking(self):
+        """Managed windows from the bottom to the top."""
+        return self._root_windows("_NET_CLIENT_LIST_STACKING")
+
+    def active(self):
+        found = self._root_windows("_NET_ACTIVE_WINDOW")
+        return found[0] if found else 0
+
+    def geometry(self, window):
+        """The client area: left, top on the screen, width, height."""
+        fields = {}
+        for line in self._out("xwininfo", "-id", hex(window)).splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def viewable(self, window):
+        return "Map State: IsViewable" in self._out("xwininfo", "-id", hex(window), check=False)
+
+    def frame_extents(self, window):
+        """The frame's left, right, top and bottom widths."""
+        out = self._out("xprop", "-id", hex(window), "_NET_FRAME_EXTENTS")
+        return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+    def work_area(self):
+        """The desktop's work area; the whole screen where the window
+        manager publishes none, as the EWMH rules read it."""
+        out = self._out("xprop", "-root", "_NET_WORKAREA")
+        if "=" not in out:
+            return 0, 0, self.session.width, self.session.height
+        return tuple(int(v) for v in out.split("=", 1)[1].split(",")[:4])
+
+    def allowed_actions(self, window):
+        out = self._out("xprop", "-id", hex(window), "_NET_WM_ALLOWED_ACTIONS")
+        return {a.strip().replace("_NET_WM_ACTION_", "").lower() for a in out.partition("=")[2].split(",")
+                if a.strip()}
+
+    def title(self, window, visible=False):
+        """The window's title as the program set it (_NET_WM_NAME), or as the
+        window manager shows it where it publishes that."""
+        name = "_NET_WM_VISIBLE_NAME" if visible else "_NET_WM_NAME"
+        text = self._out("xprop", "-notype", "-id", hex(window), name)
+        if '"' not in text:
+            return None if visible else ""
+        text = text[text.index('"') + 1:text.rindex('"')]
+        if "\\" in text:  # octal escapes of the UTF-8 bytes
+            text = text.encode("latin-1").decode("unicode_escape").encode("latin-1").decode("utf-8")
+        return text
+
+    def properties(self, window):
+        """The EWMH and ICCCM properties of a window, parsed; None when the
+        window is gone."""
+        out = self.session.run("xprop", "-id", hex(window), "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR",
+                               "_NET_WM_STATE", "WM_CLASS", "_NET_WM_PID", "WM_STATE", "_NET_WM_NAME",
+                               check=False)
+        if out.returncode != 0:
+            return None
+        props = {}
+        for line in out.stdout.decode("utf-8", "replace").splitlines():
+            if "not found" in line or "no such atom" in line:
+                continue
+            if line.startswith("WM_STATE"):
+                props["WM_STATE"] = ""
+            elif line.startswith("\t\twindow state:"):
+                props["WM_STATE"] = line.split(":", 1)[1].strip()
+            elif not line.startswith(("\t", " ")):
+                key = re.split(r"[(:]", line, 1)[0]
+                value = line.split("=", 1)[1].strip() if "=" in line else line.split(":", 1)[1].strip()
+                props[key] = value
+        return {
+            "type": [t.strip() for t in props["_NET_WM_WINDOW_TYPE"].split(",")]
+            if "_NET_WM_WINDOW_TYPE" in props else [],
+            "transient_for": int(props["WM_TRANSIENT_FOR"].rsplit("#", 1)[1], 16)
+            if "WM_TRANSIENT_FOR" in props else None,
+            "state": {s.strip() for s in props.get("_NET_WM_STATE", "").split(",") if s.strip()},
+            "class": re.findall(r'"([^"]*)"', props.get("WM_CLASS", "")),
+            "pid": int(props["_NET_WM_PID"]) if "_NET_WM_PID" in props else None,
+            "wm_state": props.get("WM_STATE"),
+            "name": props.get("_NET_WM_NAME", "").strip('"'),
+        }
+
+    @staticmethod
+    def eligible(props):
+        """Whether taskbars and Alt+Tab list the window, by the EWMH rules:
+        a normal window (a window without a type is normal unless it is
+        transient), not transient for another, not skipping the taskbar."""
+        kind = props["type"][0] if props["type"] else (DIALOG if props["transient_for"] else NORMAL)
+        return (kind == NORMAL and props["transient_for"] is None
+                and "_NET_WM_STATE_SKIP_TASKBAR" not in props["state"])
+
+    def frame(self, window):
+        """The window manager's frame around a client: its top-level ancestor
+        below the root; the client itself where nothing frames it on the
+        X side (KWin on Wayland draws its frames itself)."""
+        while True:
+            out = self._out("xwininfo", "-children", "-id", hex(window))
+            root = int(re.search(r"Root window id: (0x[0-9a-f]+)", out).group(1), 16)
+            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
+            if parent == root:
+                return window
+            window = parent
+
+    # Pixels, window by window, without the bell that import rings when
+    # it is done: a window manager may play it on the sound server.
+
+    def grab(self, window, x, y, width, height):
+        """The RGB pixels of a box of a window, in its own coordinates."""
+        data = self.session.run("import", "-silent", "-window", hex(window), "-crop", f"{width}x{height}+{x}+{y}",
+                                "-depth", "8", "rgb:-").stdout
+        if len(data) != width * height * 3:
+            raise AssertionError(f"screenshot of {len(data)} bytes for {width}x{height}")
+        return Shot(x, y, width, height, data)
+
+    def save(self, window, path):
+        """A picture of the window with its frame where the frame is an X
+        window."""
+        self.session.run("import", "-silent", "-window", hex(self.frame(window)), path)
+
+    # Real input.
+
+    def key(self, *keys):
+        self.session.run("xdotool", "key", *keys)
+
+    def click_all(self, points):
+        """Left clicks at each screen point in turn, sent in one go. The
+        server takes fake input in order, so each click lands where its
+        move put the pointer."""
+        steps = []
+        for x, y in points:
+            steps += ["mousemove", str(x), str(y), "click", "1"]
+        self.session.run("xdotool", *steps)
+
+    def activate(self, window):
+        """As a pager or a taskbar asks for it (_NET_ACTIVE_WINDOW)."""
+        self.session.run("xdotool", "windowactivate", hex(window))
+
+    def minimise(self, window):
+        self.session.run("xdotool", "windowminimize", hex(window))
+
+    def request_close(self, window):
+        self.session.run("wmctrl", "-i", "-c", hex(window))
+
+
+class KWin:
+    """What KWin reports of its windows, read by a script loaded through its
+    scripting API over D-Bus; the script's print() lines come on KWin's
+    output, marked with a token of their own."""
+
+    SCRIPT = """
+function rect(r) { return [r.x, r.y, r.width, r.height]; }
+var windows = workspace.clientList();
+for (var i = 0; i < windows.length; i++) {
+    var w = windows[i];
+    print(JSON.stringify({
+        id: String(w.internalId), window: w.windowId || 0, pid: w.pid, caption: w.caption,
+        resourceClass: String(w.resourceClass), frame: rect(w.frameGeometry), client: rect(w.bufferGeometry),
+        area: rect(workspace.clientArea(KWin.PlacementArea, w)),
+        active: w.active, stacking: w.stackingOrder, closeable: w.closeable, minimizable: w.minimizable,
+        maximizable: w.maximizable, minimized: w.minimized, normal: w.normalWindow, dialog: w.dialog,
+        dock: w.dock, transientFor: w.transientFor ? String(w.transientFor.internalId) : null,
+        skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, wayland: !w.windowId}));
+}
+"""
+
+    def __init__(self, session):
+        self.session = session
+
+    def _call(self, path, method, *args):
+        return self.session.run("dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", path,
+                                method, *args, check=False)
+
+    def run(self, code):
+        """Runs JavaScript in KWin; returns what it printed, line by line.
+        The script is loaded, run and unloaded once it has printed its last
+        line: KWin runs it on its own time."""
+        # A name of its own in the session, whatever reads KWin.
+        name = f"quarvel-e2e-{time.monotonic_ns()}"
+        script = self.session.path(f"{name}.js")
+        with open(script, "w") as f:
+            f.write(code.replace("print(", f'print("{name}", ') + f'\nprint("{name}", "end");\n')
+        loaded = self._call("/Scripting", "org.kde.kwin.Scripting.loadScript", f"string:{script}",
+                            f"string:{name}")
+        number = loaded.stdout.decode().split()[-1]
+        try:
+            # KWin 5.27 puts the script at /N; earlier ones at /Scripting/ScriptN.
+            if not any(self._call(path, "org.kde.kwin.Script.run").returncode == 0
+                       for path in (f"/{number}", f"/Scripting/Script{number}")):
+                raise AssertionError(f"KWin did not run its script: {loaded.stderr.decode()}")
+            return wait_for("KWin's script", lambda: self._lines(f"js: {name} "), timeout=10)[0]
+        finally:
+            self._call("/Scripting", "org.kde.kwin.Scripting.unloadScript", f"string:{name}")
+            os.remove(script)
+
+    def _lines(self, prefix):
+        lines = [line[len(prefix):] for line in self.session.compositor_output().splitlines()
+                 if line.startswith(prefix)]
+        return (lines[:-1],) if lines and lines[-1] == "end" else None
+
+    def windows(self):
+        """Every window KWin manages, as a dict (see SCRIPT). XWayland writes
+        on KWin's output too and might cut into a line: such a reading is
+        taken again."""
+        for attempt in range(3):
+            lines = self.run(self.SCRIPT)
+            try:
+                return [json.loads(line) for line in lines]
+            except json.JSONDecodeError as error:
+                if attempt == 2:
+                    raise AssertionError(f"KWin's reading cut: {lines}") from error
+        return []
+
+    def by_window(self, window):
+        """The reading of the X window `window`."""
+        return next((w for w in self.windows() if w["window"] == window), None)
+
+    def screenshot(self, path):
+        """The whole screen as KWin composes it, frames and panels included,
+        saved as a PNG file."""
+        import gi
+        gi.require_version("Gio", "2.0")
+        from gi.repository import Gio, GLib
+        from PIL import Image
+        bus = Gio.DBusConnection.new_for_address_sync(
+            self.session.env["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        read_end, write_end = os.pipe()
+        fds = Gio.UnixFDList.new()
+        fds.append(write_end)
+        os.close(write_end)
+        try:
+            reply, _ = bus.call_with_unix_fd_list_sync(
+                "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureWorkspace",
+                GLib.Variant("(a{sv}h)", ({}, 0)), GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE,
+                10000, fds, None)
+            for fd in fds.steal_fds():
+                os.close(fd)
+            info = reply.unpack()[0]
+            data = b""
+            while chunk := os.read(read_end, 1 << 20):
+                data += chunk
+        finally:
+            os.close(read_end)
+            bus.close_sync(None)
+        Image.frombuffer("RGBA", (info["width"], info["height"]), data, "raw", "BGRA", info["stride"],
+                         1).convert("RGB").save(path)
+
+
+class FakeInput:
+    """Real pointer and keyboard input through KWin, for native Wayland
+    windows: KWin's fake input protocol (org_kde_kwin_fake_input), which
+    KWin feeds through its own input handling as it does a device's."""
+
+    BUTTON_LEFT = 0x110
+    # Linux key codes.
+    KEYS = {"alt": 56, "Return": 28, **{c: code for c, code in zip(
+        "qwertyuiop", range(16, 26))}, **{c: code for c, code in zip("asdfghjkl", range(30, 39))},
+        **{c: code for c, code in zip("zxcvbnm", range(44, 51))}}
+
+    def __init__(self, session):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.connect(os.path.join(session.env["XDG_RUNTIME_DIR"], session.env["WAYLAND_DISPLAY"]))
+        self.socket.settimeout(10)
+        self.buffer = b""
+        self.next_id = 2
+        registry = self._new()
+        self._send(1, 1, struct.pack("<I", registry))       # wl_display.get_registry
+        globals_ = {}
+
+        def on_global(obj, opcode, body):
+            if obj == registry and opcode == 0:
+                name, length = struct.unpack_from("<II", body)
+                interface = body[8:8 + length - 1].decode()
+                globals_[interface] = (name, struct.unpack_from("<I", body, 8 + length + (-length % 4))[0])
+        self.sync(on_global)
+        name, version = globals_["org_kde_kwin_fake_input"]
+        self.input = self._new()
+        self._send(registry, 0, struct.pack("<I", name) + self._string("org_kde_kwin_fake_input")
+                   + struct.pack("<II", min(version, 4), self.input))
+        self._send(self.input, 0, self._string("quarvel end-to-end test") + self._string("plays the game"))
+        self.sync()
+
+    def _new(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    @staticmethod
+    def _string(text):
+        data = text.encode() + b"\0"
+        return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+    def _send(self, obj, opcode, body=b""):
+        self.socket.sendall(struct.pack("<II", obj, (8 + len(body)) << 16 | opcode) + body)
+
+    def _event(self):
+        while len(self.buffer) < 8 or len(self.buffer) < struct.unpack_from("<I", self.buffer, 4)[0] >> 16:
+            chunk = self.socket.recv(65536)
+            if not chunk:
+                raise AssertionError("KWin closed the Wayland connection")
+            self.buffer += chunk
+        obj, word = struct.unpack_from("<II", self.buffer)
+        body, self.buffer = self.buffer[8:word >> 16], self.buffer[word >> 16:]
+        return obj, word & 0xFFFF, body
+
+    def sync(self, handler=None):
+        """Returns once KWin has handled every request sent so far."""
+        callback = self._new()
+        self._send(1, 0, struct.pack("<I", callback))        # wl_display.sync
+        while True:
+            obj, opcode, body = self._event()
+            if obj == callback:
+                return
+            if obj == 1 and opcode == 0:
+                raise AssertionError(f"Wayland protocol error: {body!r}")
+            if handler:
+                handler(obj, opcode, body)
+
+    def click(self, x, y):
+        """A left click at a screen point. The press waits until the pointer
+        has reached the window under it."""
+        self._send(self.input, 9, struct.pack("<ii", int(x * 256), int(y * 256)))
+        self.sync()
+        time.sleep(0.05)
+        for state in (1, 0):
+            self._send(self.input, 2, struct.pack("<II", self.BUTTON_LEFT, state))
+            self.sync()
+            time.sleep(0.02)
+
+    def key(self, *chords):
+        """Each chord, such as "alt+q" or "Return", pressed and released."""
+        for chord in chords:
+            codes = [self.KEYS[k] for k in chord.split("+")]
+            for code in codes:
+                self._send(self.input, 10, struct.pack("<II", code, 1))
+            for code in reversed(codes):
+                self._send(self.input, 10, struct.pack("<II", code, 0))
+            self.sync()
+
+    def close(self):
+        self.socket.close()
+
+
+class WindowManager:
+    """The same questions put to whatever manages the windows: KWin on
+    Wayland answers through its scripting API, the others through what
+    they publish on the X side (on mutter's Wayland session, XWayland's
+    properties are the ones it publishes)."""
+
+    def __init__(self, session):
+        self.session = session
+        self.screen = Screen(session)
+        self.kwin = KWin(session) if session.name == "kwin-wayland" else None
+
+    def _kwin(self, window):
+        found = self.kwin.by_window(window)
+        if found is None:
+            raise AssertionError(f"KWin does not manage {hex(window)}")
+        return found
+
+    def outer(self, window):
+        """The window with its frame, and the work area it is placed in."""
+        if self.kwin:
+            found = self._kwin(window)
+            return tuple(found["frame"]), tuple(found["area"])
+        left, top, width, height = self.screen.geometry(window)
+        f_left, f_right, f_top, f_bottom = self.screen.frame_extents(window)
+        return ((left - f_left, top - f_top, width + f_left + f_right, height + f_top + f_bottom),
+                self.screen.work_area())
+
+    def stacking(self):
+        """Windows from the bottom to the top."""
+        if self.kwin:
+            found = sorted((w for w in self.kwin.windows() if w["window"]), key=lambda w: w["stacking"])
+            return [w["window"] for w in found]
+        return self.screen.stacking()
+
+    def active(self):
+        if self.kwin:
+            return next((w["window"] for w in self.kwin.windows() if w["active"]), 0)
+        return self.screen.active()
+
+    def closeable(self, window):
+        if self.kwin:
+            return self._kwin(window)["closeable"]
+        return "close" in self.screen.allowed_actions(window)
+
+    def title(self, window):
+        """The title as the window manager shows it."""
+        if self.kwin:
+            return self._kwin(window)["caption"]
+        return self.screen.title(window, visible=True) or self.screen.title(window)
+
+    def listed(self, windows):
+        """Those of `windows` that taskbars and Alt+Tab list."""
+        if self.kwin:
+            return [w["window"] for w in self.kwin.windows() if w["window"] in windows and w["normal"]
+                    and not w["transientFor"] and not w["skipTaskbar"] and not w["skipSwitcher"]]
+        found = []
+        for window in windows:
+            props = self.screen.properties(window)
+            if props is not None and self.screen.eligible(props):
+                found.append(window)
+        return found
+
+    def activate(self, window):
+        """As a taskbar's button or a pager brings a window to the front."""
+        if not self.kwin:
+            self.screen.activate(window)
+            return
+        self.kwin.run("var w = workspace.clientList().filter(function (c) { return c.windowId == %d; })[0];\n"
+                      "if (w) { w.minimized = false; workspace.activeClient = w; }" % window)
+
+    def picture(self, window, path):
+        """A picture of the window in its frame, as the screen shows it."""
+        if not self.kwin:
+            self.screen.save(window, path)
+            return
+        from PIL import Image
+        self.kwin.screenshot(path)
+        x, y, width, height = self._kwin(window)["frame"]
+        Image.open(path).crop((x, y, x + width, y + height)).save(path)
