@@ -32,5 +32,8 @@ endif()
 if(QUARVEL_WITH_QT)
   add_test(NAME package_deb
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/check_package.sh ${PROJECT_BINARY_DIR})
-  set_tests_properties(package_deb PROPERTIES LABELS "package;nosan" TIMEOUT 300)
+  # A packager's flags, from dpkg-buildflags, on every compile and link, last.
+  add_test(NAME package_flags
+           COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/check_packager_flags.py ${PROJECT_SOURCE_DIR})
+  set_tests_properties(package_deb package_flags PROPERTIES LABELS "package;nosan" TIMEOUT 300)
 endif()
