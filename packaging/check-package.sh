@@ -80,8 +80,10 @@ done
 ! readelf -S -W "$exe" | grep -qF ' .comment ' || fail "the executable has a .comment section"
 
 echo "== lintian -EvIL +pedantic"
-lintian -EvIL +pedantic --fail-on error,warning "$one" 2>&1 | grep -v '^running with root privileges' ||
-    fail "lintian found errors or warnings"
+status=0
+tags=$(lintian -EvIL +pedantic --fail-on error,warning "$one" 2>&1) || status=$?
+grep -v '^running with root privileges' <<<"$tags" || true
+[ "$status" -eq 0 ] || fail "lintian found errors or warnings"
 
 echo "== hardening-check"
 report=$(hardening-check "$exe" || true)
@@ -90,8 +92,9 @@ while IFS= read -r line; do
     case $line in
     *": yes"*) ;;
     " Stack clash protection: unknown"*)
-        # Probes come only in frames larger than a page and in allocations
-        # of a size known at run time; the flag must be there all the same.
+        # Probes come only in stack frames of a page or more and in stack
+        # allocations whose size is known at run time: with none, there is
+        # nothing to see, but the flag must be there all the same.
         probes=$(objdump -d --no-show-raw-insn "$exe" | grep -cE 'orq? +\$0x0,(-?0x[0-9a-f]+)?\(%rsp\)' || true)
         [ "$probes" -eq 0 ] || fail "stack-clash probes found ($probes) that hardening-check does not recognise"
         commands=$work/one/build/release/compile_commands.json
