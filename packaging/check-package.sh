@@ -67,7 +67,7 @@ else
     diff -r "$one.x" "$two.x" | head -n 20 || true
 fi
 expected=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct "$commit")}
-stamps=$(dpkg-deb --fsys-tarfile "$one" | tar -t --full-time -v -f - | awk '{print $4 " " $5}' | sort -u)
+stamps=$(dpkg-deb --fsys-tarfile "$one" | TZ=UTC tar -t --full-time -v -f - | awk '{print $4 " " $5}' | sort -u)
 [ "$stamps" = "$(date -u -d "@$expected" '+%Y-%m-%d %H:%M:%S')" ] ||
     fail "file times in the package: $stamps, not the commit's date $(date -u -d "@$expected")"
 
