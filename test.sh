@@ -14,6 +14,9 @@ cmake --preset test >/dev/null
 cmake --build --preset test -j "$jobs"
 ctest --preset test -j "$jobs"
 
+echo "== the Debian package: built twice and compared, lintian, hardening-check"
+JOBS=$jobs packaging/check-package.sh
+
 echo "== the same tests under the sanitizers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -29,4 +29,10 @@ shows the player in turn, both scores and the time spent on the game.
 
 The interface is in French.")
 
+# Reproducible: every time stamp in the package is SOURCE_DATE_EPOCH, by
+# default the date of the last commit (SourceDate.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/SourceDate.cmake)
+set(CPACK_QUARVEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_QUARVEL_RELEASE_TIME "${QUARVEL_RELEASE_TIME}")
+
 include(CPack)

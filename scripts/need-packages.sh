@@ -32,10 +32,13 @@ PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev
 # through pyatspi, and a PulseAudio server recorded with parec and
 # measured with sox; one plays on Wayland itself (Qt's Wayland platform).
 # The benchmarks are built with the tests; their X helper needs xcb's
-# Damage extension.
+# Damage extension. The Debian package is built twice from a git clone,
+# the second time under faketime, and checked by lintian and by
+# hardening-check (only devscripts has it).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev clang libclang-rt-14-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db
     xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter kwin-wayland xwayland qt6-wayland
     dbus-daemon at-spi2-core python3-pyatspi
-    pulseaudio pulseaudio-utils libcanberra-pulse sox)
+    pulseaudio pulseaudio-utils libcanberra-pulse sox
+    git lintian devscripts faketime)

@@ -8,21 +8,26 @@ add_executable(sound_test desktop/AlertQueueTest.cpp desktop/SoundTest.cpp)
 target_link_libraries(sound_test PRIVATE quarvel_sound GTest::gtest_main)
 gtest_discover_tests(sound_test PROPERTIES LABELS desktop)
 
-# The desktop files, checked by the distribution's own validators.
+# The desktop files, checked by the distribution's own validators; the
+# metainfo and the manual page as the build fills in their version and
+# date (data/, built with the Qt program).
 find_program(QUARVEL_PYTHON3 python3 HINTS /usr/bin REQUIRED)
 set(quarvel_data_dir ${PROJECT_SOURCE_DIR}/data)
+set(quarvel_built_data_dir ${PROJECT_BINARY_DIR}/data)
 add_test(NAME desktop_file
          COMMAND sh -c "out=$(desktop-file-validate \"$1\" 2>&1); rc=$?; echo \"$out\"; [ $rc -eq 0 ] && [ -z \"$out\" ]"
                  sh ${quarvel_data_dir}/org.example.Quarvel.desktop)
-add_test(NAME desktop_metainfo
-         COMMAND appstreamcli validate --no-net --strict ${quarvel_data_dir}/org.example.Quarvel.metainfo.xml)
-add_test(NAME desktop_manual
-         COMMAND sh -c "out=$(LC_ALL=C.UTF-8 man --warnings -l \"$1\" 2>&1 >/dev/null); echo \"$out\"; [ -z \"$out\" ]"
-                 sh ${quarvel_data_dir}/quarvel.6)
 add_test(NAME desktop_icons
          COMMAND ${QUARVEL_PYTHON3} ${quarvel_data_dir}/icons/draw_icons.py --check)
-set_tests_properties(desktop_file desktop_metainfo desktop_manual desktop_icons
-                     PROPERTIES LABELS desktop)
+set_tests_properties(desktop_file desktop_icons PROPERTIES LABELS desktop)
+if(QUARVEL_WITH_QT)
+  add_test(NAME desktop_metainfo
+           COMMAND appstreamcli validate --no-net --strict ${quarvel_built_data_dir}/org.example.Quarvel.metainfo.xml)
+  add_test(NAME desktop_manual
+           COMMAND sh -c "out=$(LC_ALL=C.UTF-8 man --warnings -l \"$1\" 2>&1 >/dev/null); echo \"$out\"; [ -z \"$out\" ]"
+                   sh ${quarvel_built_data_dir}/quarvel.6)
+  set_tests_properties(desktop_metainfo desktop_manual PROPERTIES LABELS desktop)
+endif()
 
 # The real program beside a sound server that stops answering, started
 # with no name, on a private X server with openbox and PulseAudio.
@@ -37,5 +42,8 @@ endif()
 if(QUARVEL_WITH_QT)
   add_test(NAME package_deb
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/check_package.sh ${PROJECT_BINARY_DIR})
-  set_tests_properties(package_deb PROPERTIES LABELS "package;nosan" TIMEOUT 300)
+  # A packager's flags, from dpkg-buildflags, on every compile and link, last.
+  add_test(NAME package_flags
+           COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/check_packager_flags.py ${PROJECT_SOURCE_DIR})
+  set_tests_properties(package_deb package_flags PROPERTIES LABELS "package;nosan" TIMEOUT 300)
 endif()

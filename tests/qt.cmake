@@ -43,7 +43,7 @@ set_tests_properties(qt_scaled_screen PROPERTIES
 add_executable(command_line_test qt/CommandLineTest.cpp)
 target_link_libraries(command_line_test PRIVATE quarvel_command_line GTest::gtest_main)
 target_compile_definitions(command_line_test PRIVATE
-  QUARVEL_EXE="$<TARGET_FILE:quarvel>" QUARVEL_MANUAL="${PROJECT_SOURCE_DIR}/data/quarvel.6")
+  QUARVEL_EXE="$<TARGET_FILE:quarvel>" QUARVEL_MANUAL="${PROJECT_BINARY_DIR}/data/quarvel.6")
 add_dependencies(command_line_test quarvel)
 gtest_discover_tests(command_line_test PROPERTIES LABELS qt DISCOVERY_MODE PRE_TEST)
 

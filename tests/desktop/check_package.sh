@@ -31,6 +31,7 @@ for path in \
     ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
     ./usr/share/man/man6/quarvel.6.gz \
     ./usr/share/doc/quarvel/copyright \
+    ./usr/share/doc/quarvel/changelog.gz \
     ./usr/share/doc/quarvel/fonts/{ms_sans_serif,LiberationSans,YanoneKaffeesatz}.LICENSE
 do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
