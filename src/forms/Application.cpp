@@ -65,9 +65,9 @@ void TApplication::Terminate()
 
 void TApplication::Place(TForm& form)
 {
-    const TRect desk = backend_.Desktop();
-    form.left_ = desk.Left + std::max(0, (desk.Width - backend_.FrameWidth(form)) / 2);
-    form.top_ = desk.Top + std::max(0, (desk.Height - backend_.FrameHeight(form)) / 2);
+    const TPoint corner = CentredIn(backend_.Desktop(), backend_.FrameWidth(form), backend_.FrameHeight(form));
+    form.left_ = corner.X;
+    form.top_ = corner.Y;
     form.placed_ = true;
 }
 

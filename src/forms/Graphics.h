@@ -52,6 +52,15 @@ struct TPoint {
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// Where a box of the given outer size stands when centred in `area`: halves
+// rounded down, and never left of or above the area.
+constexpr TPoint CentredIn(const TRect& area, int width, int height)
+{
+    const int left = (area.Width - width) / 2;
+    const int top = (area.Height - height) / 2;
+    return {area.Left + (left < 0 ? 0 : left), area.Top + (top < 0 ? 0 : top)};
+}
+
 // Height is the design's character height in pixels at 96 dpi (11 for the
 // usual 8-point text).
 struct TFont {
