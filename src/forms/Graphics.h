@@ -17,9 +17,13 @@ constexpr TColor clWhite = 0x00FFFFFF;
 
 constexpr TColor SystemColorFlag = 0x80000000;
 constexpr TColor clActiveCaption = SystemColorFlag | 2;
-constexpr TColor clBtnFace = SystemColorFlag | 15;
+constexpr TColor clWindow = SystemColorFlag | 5;
 constexpr TColor clWindowText = SystemColorFlag | 8;
+constexpr TColor clBtnFace = SystemColorFlag | 15;
+constexpr TColor clBtnShadow = SystemColorFlag | 16;
+constexpr TColor clBtnText = SystemColorFlag | 18;
 constexpr TColor clInactiveCaptionText = SystemColorFlag | 19;
+constexpr TColor clBtnHighlight = SystemColorFlag | 20;
 
 constexpr bool IsSystemColor(TColor c)
 {
