@@ -16,7 +16,12 @@ TApplication::~TApplication()
 {
     backend_.SetInput(nullptr);
     scheduler_.SetQuietCheck(nullptr);
-    // Last created first; their timers stop with them.
+    // The windows go first, taken off the desktop by their peers rather than
+    // hidden by the window rules: no handler runs at the end, and whatever
+    // the window system asks while they go finds whole forms behind them.
+    for (auto form = forms_.rbegin(); form != forms_.rend(); ++form)
+        (*form)->SetPeer(nullptr);
+    // Then the forms, last created first; their timers stop with them.
     while (!forms_.empty())
         forms_.pop_back();
     for (const auto& clear : references_)

@@ -39,7 +39,13 @@ FormWindow::FormWindow(TForm& form, Desktop& desktop, ScreenReader& reader, IInp
     BuildWidgets();
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow()
+{
+    // Before the window loses what makes it a form's window: Qt would
+    // otherwise hide it in its own destructor, and whoever it tells (a screen
+    // reader) would find no form behind it.
+    hide();
+}
 
 void FormWindow::BuildWidgets()
 {

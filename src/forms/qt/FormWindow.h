@@ -24,6 +24,7 @@ public:
     // changed, and sends its input to the application `input` points to at
     // the time, if any.
     FormWindow(TForm& form, Desktop& desktop, ScreenReader& reader, IInput* const& input);
+    // Hides the window at once, while it is still whole.
     ~FormWindow() override;
 
     TForm& Form() const override { return form_; }
