@@ -22,7 +22,8 @@ cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs" -LE nosan
 
 if [ -x fuzz/run.sh ]; then
-    echo "== fuzzing the JPEG decoder"
+    # Both targets within the minute: side by side on two cores (fuzz/run.sh).
+    echo "== fuzzing the JPEG decoder and the bitmap reader"
     fuzz/run.sh "${FUZZ_SECONDS:-60}"
 fi
 echo "All tests passed."
