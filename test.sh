@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything and runs every test:
-# the normal build, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the JPEG decoder.
-# Exits non-zero on any failure.
+# Installs what the tests need, checks the formatting of the C++, builds
+# everything and runs every test: the normal build, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run
+# of the JPEG decoder and the bitmap reader. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/need-packages.sh
 need_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
+
+echo "== formatting of the C++"
+scripts/check-format.sh
 
 echo "== build and test"
 cmake --preset test >/dev/null
