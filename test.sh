@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything and runs every test:
-# the normal build, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the JPEG decoder.
-# Exits non-zero on any failure.
+# Installs what the tests need, checks the formatting of the C++, builds
+# everything and runs every test: the normal build, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run
+# of the JPEG decoder and the bitmap reader. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/need-packages.sh
 need_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
+
+echo "== formatting of the C++"
+scripts/check-format.sh
 
 echo "== build and test"
 cmake --preset test >/dev/null
@@ -25,7 +28,8 @@ cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs" -LE nosan
 
 if [ -x fuzz/run.sh ]; then
-    echo "== fuzzing the JPEG decoder"
+    # Both targets within the minute: side by side on two cores (fuzz/run.sh).
+    echo "== fuzzing the JPEG decoder and the bitmap reader"
     fuzz/run.sh "${FUZZ_SECONDS:-60}"
 fi
 echo "All tests passed."

@@ -34,8 +34,9 @@ PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev
 # The benchmarks are built with the tests; their X helper needs xcb's
 # Damage extension. The Debian package is built twice from a git clone,
 # the second time under faketime, and checked by lintian and by
-# hardening-check (only devscripts has it).
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev clang libclang-rt-14-dev python3-pil python3-numpy
+# hardening-check (only devscripts has it). clang-format checks the C++'s
+# formatting.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev clang clang-format libclang-rt-14-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db
     xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter kwin-wayland xwayland qt6-wayland

@@ -27,29 +27,6 @@ std::string Numbered(const char* family, int number)
 }
 
 const TFont GreyBold{.Bold = true, .Color = clInactiveCaptionText};
-
-// The cell code the mirror writes for a disc's colour.
-std::int32_t CodeOf(TColor colour)
-{
-    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
-}
-
-// The decimal texts of the three codes, made once rather than 420 times a
-// second.
-const std::string& CodeText(std::int32_t code)
-{
-    static const std::string texts[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
-    return texts[code];
-}
-
-// The clock counts whole seconds from the beginning of the second in which
-// it was started.
-void StartClock()
-{
-    const TTime now = Time();
-    StartTime = now / 1000 * 1000;
-    StartTicks = TickCount() - (now - StartTime);
-}
 }  // namespace
 
 TForm2::TForm2()
@@ -174,37 +151,50 @@ void TForm2::BuildPanels()
                             .OnClick = Handler(this, &TForm2::Button3Click)});
 }
 
-void TForm2::CloseRequest()
-{
-    Button1Click(this);
-}
-
 namespace {
-const char* DiscWord(TColor c)
-{
-    return c == clRed ? "rouge" : c == clYellow ? "jaune" : "vide";
-}
-}  // namespace
+enum TDirection { DownRight = +1, DownLeft = -1 };
 
-// The board as a screen reader reads it: turn, scores, time, then the rows
-// from the top, each from the left.
-std::string TForm2::AccessibleDescription() const
-{
-    std::string text = std::string("Au tour de : ") + DiscWord(S43->BrushColor()) + ". Rouge : " + Panel2->Caption() +
-                       " points. Jaune : " + Panel3->Caption() + " points. Temps : " + tps->Caption() + ".";
-    for (int r = 6; r >= 1; --r) {
-        text += " Rang " + std::to_string(r) + " :";
-        for (int c = 1; c <= 7; ++c)
-            text += std::string(c == 1 ? " " : ", ") + DiscWord(S[7 * (r - 1) + c]->BrushColor());
-        text += ".";
-    }
-    return text;
-}
+// A diagonal of the board with room for four cells: its top cell, its
+// direction and its number of cells. Its windows are tried from the top down.
+struct TDiagonalLine {
+    int Row;
+    int Column;
+    TDirection Direction;
+    int Cells;
+};
+
+constexpr TDiagonalLine DiagonalLines[12] = {
+    {3, 1, DownRight, 4},  // (3,1)-(6,4)           S22 S16 S10 S4
+    {1, 4, DownRight, 4},  // (1,4)-(4,7)           S39 S33 S27 S21
+    {2, 1, DownRight, 5},  // (2,1)-(6,5)           S29 S23 S17 S11 S5
+    {1, 3, DownRight, 5},  // (1,3)-(5,7)           S38 S32 S26 S20 S14
+    {1, 1, DownRight, 6},  // (1,1)-(6,6)           S36 S30 S24 S18 S12 S6
+    {1, 2, DownRight, 6},  // (1,2)-(6,7)           S37 S31 S25 S19 S13 S7
+    {1, 4, DownLeft, 4},   // (1,4)-(4,1)           S39 S31 S23 S15
+    {3, 7, DownLeft, 4},   // (3,7)-(6,4)           S28 S20 S12 S4
+    {1, 5, DownLeft, 5},   // (1,5)-(5,1)           S40 S32 S24 S16 S8
+    {2, 7, DownLeft, 5},   // (2,7)-(6,3)           S35 S27 S19 S11 S3
+    {1, 6, DownLeft, 6},   // (1,6)-(6,1)           S41 S33 S25 S17 S9 S1
+    {1, 7, DownLeft, 6},   // (1,7)-(6,2)           S42 S34 S26 S18 S10 S2
+};
+
+// Defined with the helpers the handlers share, below.
+std::int32_t CodeOf(TColor colour);
+const std::string& CodeText(std::int32_t code);
+void StartClock();
+int FourAt(int i, int j, int di, int dj);
+int FourOnLine(const TDiagonalLine& line);
+}  // namespace
 
 void TForm2::Button1Click(TObject*)
 {
     Form3->Show();
     MessageBeep(MB_OK);
+}
+
+void TForm2::CloseRequest()
+{
+    Button1Click(this);
 }
 
 void TForm2::Button2Click(TObject*)
@@ -240,6 +230,63 @@ void TForm2::B6Click(TObject*)
 void TForm2::B7Click(TObject*)
 {
     DropDisc(7);
+}
+
+void TForm2::FormCreate(TObject*)
+{
+    MarqueeText = InitialMarqueeText();
+    ResetBoard();
+    Timer2->SetEnabled(true);
+}
+
+void TForm2::Button3Click(TObject*)
+{
+    ResetBoard();
+    Timer2->SetEnabled(true);
+}
+
+void TForm2::Timer1Timer(TObject*)
+{
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 7; ++j)
+            BoardMatrix[i][j] = CodeOf(S[7 * (6 - i) + j]->BrushColor());
+    matrixBeforeReset_ = false;
+    for (int k = 1; k <= 42; ++k)
+        lab[k]->SetCaption(CodeText(BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]));
+}
+
+void TForm2::FormActivate(TObject*)
+{
+    StartClock();
+}
+
+void TForm2::Timer2Timer(TObject*)
+{
+    ClockStep();
+    // Until the mirror's next tick the matrix still holds the board from
+    // before the last reset; judging it would announce the same result again
+    // and wipe the moves made since. A reset inside this tick (a result
+    // window's show) does not stop it: the whole tick judges one matrix.
+    if (matrixBeforeReset_)
+        return;
+    DrawCheck();
+    for (const TDiagonalLine& line : DiagonalLines)
+        if (const int code = FourOnLine(line))
+            WinAction(code);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 7; ++j)
+            if (const int code = FourAt(i, j, 1, 0))
+                WinAction(code);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 4; ++j)
+            if (const int code = FourAt(i, j, 0, 1))
+                WinAction(code);
+}
+
+void TForm2::Timer3Timer(TObject*)
+{
+    RotateLeftOneCharacter(MarqueeText);
+    SetCaption(MarqueeText);
 }
 
 void TForm2::DropDisc(TColumn column)
@@ -282,33 +329,16 @@ void TForm2::ResetBoard()
     matrixBeforeReset_ = true;
 }
 
-void TForm2::FormCreate(TObject*)
+namespace {
+// The clock counts whole seconds from the beginning of the second in which
+// it was started.
+void StartClock()
 {
-    MarqueeText = InitialMarqueeText();
-    ResetBoard();
-    Timer2->SetEnabled(true);
+    const TTime now = Time();
+    StartTime = now / 1000 * 1000;
+    StartTicks = TickCount() - (now - StartTime);
 }
-
-void TForm2::Button3Click(TObject*)
-{
-    ResetBoard();
-    Timer2->SetEnabled(true);
-}
-
-void TForm2::FormActivate(TObject*)
-{
-    StartClock();
-}
-
-void TForm2::Timer1Timer(TObject*)
-{
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 7; ++j)
-            BoardMatrix[i][j] = CodeOf(S[7 * (6 - i) + j]->BrushColor());
-    matrixBeforeReset_ = false;
-    for (int k = 1; k <= 42; ++k)
-        lab[k]->SetCaption(CodeText(BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]));
-}
+}  // namespace
 
 // The time elapsed since the start, on the steady clock: midnight, a change
 // to or from summer time or a correction of the computer's clock leave the
@@ -329,57 +359,23 @@ void TForm2::ClockStep()
     tps->SetCaption(TimeToStr(elapsed));
 }
 
-std::string InitialMarqueeText()
+namespace {
+// The cell code the mirror writes for a disc's colour.
+std::int32_t CodeOf(TColor colour)
 {
-    return std::string("Quarvel") + " >> Programmé par " + credits::AuthorName + " [" + credits::AuthorHandle +
-           "] <<  candidat dans " + credits::ContestName + std::string(15, ' ') + "--" + std::string(11, ' ');
+    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
 }
 
-void RotateLeftOneCharacter(std::string& text)
+// The decimal texts of the three codes, made once rather than 420 times a
+// second.
+const std::string& CodeText(std::int32_t code)
 {
-    if (text.empty())
-        return;
-    // The first character is its lead byte and the continuation bytes
-    // (10xxxxxx) after it: "é" moves as its two bytes together.
-    std::size_t length = 1;
-    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        ++length;
-    std::rotate(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), text.end());
+    static const std::string texts[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
+    return texts[code];
 }
-
-void TForm2::Timer3Timer(TObject*)
-{
-    RotateLeftOneCharacter(MarqueeText);
-    SetCaption(MarqueeText);
-}
+}  // namespace
 
 namespace {
-enum TDirection { DownRight = +1, DownLeft = -1 };
-
-// A diagonal of the board with room for four cells: its top cell, its
-// direction and its number of cells. Its windows are tried from the top down.
-struct TDiagonalLine {
-    int Row;
-    int Column;
-    TDirection Direction;
-    int Cells;
-};
-
-constexpr TDiagonalLine DiagonalLines[12] = {
-    {3, 1, DownRight, 4},  // (3,1)-(6,4)           S22 S16 S10 S4
-    {1, 4, DownRight, 4},  // (1,4)-(4,7)           S39 S33 S27 S21
-    {2, 1, DownRight, 5},  // (2,1)-(6,5)           S29 S23 S17 S11 S5
-    {1, 3, DownRight, 5},  // (1,3)-(5,7)           S38 S32 S26 S20 S14
-    {1, 1, DownRight, 6},  // (1,1)-(6,6)           S36 S30 S24 S18 S12 S6
-    {1, 2, DownRight, 6},  // (1,2)-(6,7)           S37 S31 S25 S19 S13 S7
-    {1, 4, DownLeft, 4},   // (1,4)-(4,1)           S39 S31 S23 S15
-    {3, 7, DownLeft, 4},   // (3,7)-(6,4)           S28 S20 S12 S4
-    {1, 5, DownLeft, 5},   // (1,5)-(5,1)           S40 S32 S24 S16 S8
-    {2, 7, DownLeft, 5},   // (2,7)-(6,3)           S35 S27 S19 S11 S3
-    {1, 6, DownLeft, 6},   // (1,6)-(6,1)           S41 S33 S25 S17 S9 S1
-    {1, 7, DownLeft, 6},   // (1,7)-(6,2)           S42 S34 S26 S18 S10 S2
-};
-
 // The winner's code when the four cells from (i, j) on, one (di, dj) step
 // apart, hold a four; otherwise 0.
 int FourAt(int i, int j, int di, int dj)
@@ -400,29 +396,6 @@ int FourOnLine(const TDiagonalLine& line)
 }
 }  // namespace
 
-void TForm2::Timer2Timer(TObject*)
-{
-    ClockStep();
-    // Until the mirror's next tick the matrix still holds the board from
-    // before the last reset; judging it would announce the same result again
-    // and wipe the moves made since. A reset inside this tick (a result
-    // window's show) does not stop it: the whole tick judges one matrix.
-    if (matrixBeforeReset_)
-        return;
-    DrawCheck();
-    for (const TDiagonalLine& line : DiagonalLines)
-        if (const int code = FourOnLine(line))
-            WinAction(code);
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 7; ++j)
-            if (const int code = FourAt(i, j, 1, 0))
-                WinAction(code);
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 4; ++j)
-            if (const int code = FourAt(i, j, 0, 1))
-                WinAction(code);
-}
-
 // Only the top row is read: discs settle from the bottom, so a full top row
 // is a full board.
 void TForm2::DrawCheck()
@@ -442,6 +415,46 @@ void TForm2::WinAction(int code)
     Form5->Show();
     Form5->S->SetBrushColor(code == 1 ? clRed : clYellow);
     Timer2->SetEnabled(false);
+}
+
+std::string InitialMarqueeText()
+{
+    return std::string("Quarvel") + " >> Programmé par " + credits::AuthorName + " [" + credits::AuthorHandle +
+           "] <<  candidat dans " + credits::ContestName + std::string(15, ' ') + "--" + std::string(11, ' ');
+}
+
+void RotateLeftOneCharacter(std::string& text)
+{
+    if (text.empty())
+        return;
+    // The first character is its lead byte and the continuation bytes
+    // (10xxxxxx) after it: "é" moves as its two bytes together.
+    std::size_t length = 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    std::rotate(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), text.end());
+}
+
+namespace {
+const char* DiscWord(TColor c)
+{
+    return c == clRed ? "rouge" : c == clYellow ? "jaune" : "vide";
+}
+}  // namespace
+
+// The board as a screen reader reads it: turn, scores, time, then the rows
+// from the top, each from the left.
+std::string TForm2::AccessibleDescription() const
+{
+    std::string text = std::string("Au tour de : ") + DiscWord(S43->BrushColor()) + ". Rouge : " + Panel2->Caption() +
+                       " points. Jaune : " + Panel3->Caption() + " points. Temps : " + tps->Caption() + ".";
+    for (int r = 6; r >= 1; --r) {
+        text += " Rang " + std::to_string(r) + " :";
+        for (int c = 1; c <= 7; ++c)
+            text += std::string(c == 1 ? " " : ", ") + DiscWord(S[7 * (r - 1) + c]->BrushColor());
+        text += ".";
+    }
+    return text;
 }
 
 // What a tick can change. A tick of the mirror or of the judge that would

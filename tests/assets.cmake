@@ -23,8 +23,12 @@ add_test(NAME assets_reproducible
 # Python under the sanitizer build's environment proves nothing more.
 set_tests_properties(assets_reproducible PROPERTIES LABELS nosan TIMEOUT 300)
 
-# The decoder's fuzz target, built with the ordinary compiler and run once
-# over the corpus kept in fuzz/corpus; fuzz/run.sh does the fuzzing itself.
+# The fuzz targets of the decoder and of the bitmap reader, built with the
+# ordinary compiler and run once over their corpora; fuzz/run.sh does the
+# fuzzing itself.
 set(quarvel_jpeg_decoder forms)
+if(TARGET quarvel_dib_reader)
+  set(quarvel_dib_reader quarvel_dib_reader)
+endif()
 add_subdirectory(${PROJECT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
 

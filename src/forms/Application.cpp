@@ -16,7 +16,12 @@ TApplication::~TApplication()
 {
     backend_.SetInput(nullptr);
     scheduler_.SetQuietCheck(nullptr);
-    // Last created first; their timers stop with them.
+    // The windows go first, taken off the desktop by their peers rather than
+    // hidden by the window rules: no handler runs at the end, and whatever
+    // the window system asks while they go finds whole forms behind them.
+    for (auto form = forms_.rbegin(); form != forms_.rend(); ++form)
+        (*form)->SetPeer(nullptr);
+    // Then the forms, last created first; their timers stop with them.
     while (!forms_.empty())
         forms_.pop_back();
     for (const auto& clear : references_)
@@ -65,9 +70,9 @@ void TApplication::Terminate()
 
 void TApplication::Place(TForm& form)
 {
-    const TRect desk = backend_.Desktop();
-    form.left_ = desk.Left + std::max(0, (desk.Width - backend_.FrameWidth(form)) / 2);
-    form.top_ = desk.Top + std::max(0, (desk.Height - backend_.FrameHeight(form)) / 2);
+    const TPoint corner = CentredIn(backend_.Desktop(), backend_.FrameWidth(form), backend_.FrameHeight(form));
+    form.left_ = corner.X;
+    form.top_ = corner.Y;
     form.placed_ = true;
 }
 

@@ -30,6 +30,8 @@
 class TApplication : public IInput, public IFormHost {
 public:
     TApplication(IBackend& backend, IScheduler& scheduler, IClock& clock);
+    // Lets go of every form's window, then destroys the forms, each the last
+    // created first; no handler runs.
     ~TApplication() override;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;

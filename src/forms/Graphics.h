@@ -17,9 +17,13 @@ constexpr TColor clWhite = 0x00FFFFFF;
 
 constexpr TColor SystemColorFlag = 0x80000000;
 constexpr TColor clActiveCaption = SystemColorFlag | 2;
-constexpr TColor clBtnFace = SystemColorFlag | 15;
+constexpr TColor clWindow = SystemColorFlag | 5;
 constexpr TColor clWindowText = SystemColorFlag | 8;
+constexpr TColor clBtnFace = SystemColorFlag | 15;
+constexpr TColor clBtnShadow = SystemColorFlag | 16;
+constexpr TColor clBtnText = SystemColorFlag | 18;
 constexpr TColor clInactiveCaptionText = SystemColorFlag | 19;
+constexpr TColor clBtnHighlight = SystemColorFlag | 20;
 
 constexpr bool IsSystemColor(TColor c)
 {
@@ -51,6 +55,15 @@ struct TPoint {
     int Y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
+
+// Where a box of the given outer size stands when centred in `area`: halves
+// rounded down, and never left of or above the area.
+constexpr TPoint CentredIn(const TRect& area, int width, int height)
+{
+    const int left = (area.Width - width) / 2;
+    const int top = (area.Height - height) / 2;
+    return {area.Left + (left < 0 ? 0 : left), area.Top + (top < 0 ? 0 : top)};
+}
 
 // Height is the design's character height in pixels at 96 dpi (11 for the
 // usual 8-point text).

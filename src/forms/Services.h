@@ -75,6 +75,7 @@ public:
 // A form's window on the desktop. The layer tells it what changed; it draws.
 class IFormPeer {
 public:
+    // Takes the window off the desktop at once, telling the form nothing.
     virtual ~IFormPeer() = default;
     // Something the control shows has changed: draw it again.
     virtual void ControlChanged(TControl& control) = 0;

@@ -51,3 +51,49 @@ TEST(Application, AFormNoApplicationAdoptedCannotBeShown)
     EXPECT_THROW(loose.Show(), std::logic_error);
     EXPECT_FALSE(loose.Visible());
 }
+
+namespace {
+
+// A form that writes its activations and its end into the backend's log.
+template <int N>
+class EndingForm : public ProbeForm<N> {
+public:
+    static RecordingBackend*& Log()
+    {
+        static RecordingBackend* backend = nullptr;
+        return backend;
+    }
+    EndingForm()
+    {
+        this->OnActivate = [this](TObject*) { Log()->Log(this->Name() + " activated"); };
+    }
+    ~EndingForm() override { Log()->Log(this->Name() + " destroyed"); }
+};
+
+}  // namespace
+
+// At the end the windows go first, the last created first, then the forms:
+// nothing the window system asks while a window goes can reach a form half
+// destroyed. The windows go without the window rules, so no activation
+// handler runs, although the active window goes before the one under it.
+TEST(Application, LetsGoOfTheWindowsBeforeItDestroysTheForms)
+{
+    ManualScheduler scheduler;
+    RecordingBackend backend;
+    EndingForm<7>::Log() = EndingForm<8>::Log() = &backend;
+    {
+        TApplication app(backend, scheduler, scheduler);
+        EndingForm<7>* under = nullptr;
+        EndingForm<8>* front = nullptr;
+        app.CreateForm(under);
+        app.CreateForm(front);
+        app.Dispatch([&] {
+            under->Show();
+            front->Show();
+        });
+        ASSERT_EQ(app.ActiveForm(), front);
+        backend.logEvents = true;
+    }
+    EXPECT_EQ(backend.events, (std::vector<std::string>{"Probe8 window gone", "Probe7 window gone", "Probe8 destroyed",
+                                                        "Probe7 destroyed"}));
+}

@@ -145,7 +145,6 @@ TEST_P(ClockRestart, StartsAgainFromZero)
 }
 
 namespace {
-void Nothing(ProgramHarness&) {}
 void Win(ProgramHarness& h)
 {
     h.play(RedWinsGame);

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-using Names = std::vector<std::string>;
-
 struct QuitOpener {
     const char* name;
     std::function<bool(ProgramHarness&)> reach;  // brings the opener up

@@ -4,8 +4,6 @@
 
 #include <set>
 
-using Names = FormNames;
-
 namespace {
 struct Cell {
     int i;  // row, 1 = top
@@ -99,7 +97,7 @@ TEST_P(WindowsOfFour, AFourOfEitherColourWins)
         ASSERT_TRUE(h.startGame());
         h.setBoard(BoardWith(GetParam().Cells(), letter));
         h.advance(100);
-        EXPECT_EQ(h.visibleForms(), (Names{"Form5", "Form2"}));
+        EXPECT_EQ(h.visibleForms(), (FormNames{"Form5", "Form2"}));
         EXPECT_EQ(Form5->S->BrushColor(), colour);
         EXPECT_FALSE(Form2->Timer2->Enabled());
         EXPECT_EQ(h.board(), EmptyBoard) << "the winner window reset the board";
@@ -128,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(All69, WindowsOfFour, ::testing::ValuesIn(AllWindows())
 TEST_F(BoardTest, AnEmptyBoardWinsNothing)
 {
     advance(60'000);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_TRUE(Form2->Timer2->Enabled());
     EXPECT_EQ(BoardFull, 0);
 }
@@ -141,7 +139,7 @@ TEST_F(BoardTest, ALineOfSixShowsTheWinnerWindowOnce)
     setBoard({"Y......", ".Y.....", "..Y....", "...Y...", "....Y..", "YYYYYY."});  // line 5 and a row
     advance(100);
     EXPECT_EQ(shows, 1);
-    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form5", "Form2"}));
     EXPECT_EQ(Form5->S->BrushColor(), clYellow);
 }
 
@@ -159,7 +157,7 @@ TEST_P(FoursOfBothColours, TheLastFourFoundGivesTheColour)
     advance(100);
     EXPECT_EQ(Form5->S->BrushColor(), GetParam().last);
     EXPECT_FALSE(Form2->Timer2->Enabled());
-    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form5", "Form2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +182,7 @@ TEST_F(BoardTest, ATopRowFullWithoutFourIsADrawAndTheJudgeGoesOn)
 {
     setBoard(DrawBoard);
     advance(100);
-    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form6", "Form2"}));
     EXPECT_EQ(BoardFull, 1);
     EXPECT_TRUE(Form2->Timer2->Enabled());
     EXPECT_EQ(board(), EmptyBoard);
@@ -204,11 +202,11 @@ TEST_F(BoardTest, TheLastMoveFillsTheTopRowAndMakesAFour)
     setBoard({"YRRRY.R", "RYRYYRY", "RYRYRYR", "RYYYRYR", "YRYRYRY", "YYRRRYR"});
     Form2->S43->SetBrushColor(clYellow);
     advance(50);
-    ASSERT_EQ(visibleForms(), Names{"Form2"});
+    ASSERT_EQ(visibleForms(), FormNames{"Form2"});
     backend.logEvents = true;
     play("6");
     advance(100);
-    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form6", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form5", "Form6", "Form2"}));
     EXPECT_EQ(activeForm(), "Form5");
     EXPECT_EQ(Form5->S->BrushColor(), clYellow);
     EXPECT_FALSE(Form2->Timer2->Enabled());
@@ -222,18 +220,18 @@ TEST_F(BoardTest, TheOldFullRowIsNotJudgedAgainBeforeTheMirrorCatchesUp)
     advanceTo(1100);
     setBoard(DrawBoard);
     advance(100);  // the mirror at 1200, then the judge
-    ASSERT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
+    ASSERT_EQ(visibleForms(), (FormNames{"Form6", "Form2"}));
     play("4");  // a move on the reset board, which takes the focus
-    ASSERT_EQ(visibleForms(), (Names{"Form2", "Form6"}));
+    ASSERT_EQ(visibleForms(), (FormNames{"Form2", "Form6"}));
 
     advance(50);  // the matrix still holds the full top row
-    EXPECT_EQ(visibleForms(), (Names{"Form2", "Form6"})) << "the old draw is not announced again";
+    EXPECT_EQ(visibleForms(), (FormNames{"Form2", "Form6"})) << "the old draw is not announced again";
     EXPECT_EQ(board()[5], "...R...");
     EXPECT_EQ(yellowScore(), "210");
     EXPECT_EQ(redScore(), "200");
 
     advance(550);
-    EXPECT_EQ(visibleForms(), (Names{"Form2", "Form6"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form2", "Form6"}));
     EXPECT_EQ(board()[5], "...R...");
 }
 

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-using Names = std::vector<std::string>;
-
 namespace {
 std::string Focused(const TForm& form)
 {

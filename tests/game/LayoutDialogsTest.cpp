@@ -133,8 +133,7 @@ TEST(Layout, ContactWindow)
 TEST(Layout, DialogControlsDoNotOverlap)
 {
     ProgramHarness h({.run = false});
-    for (const TForm* form : {static_cast<TForm*>(Form3), static_cast<TForm*>(Form4), static_cast<TForm*>(Form5),
-                              static_cast<TForm*>(Form6), static_cast<TForm*>(Form7)}) {
+    for (const TForm* form : h.dialogs()) {
         const auto& controls = form->Controls();
         for (std::size_t a = 0; a < controls.size(); ++a)
             for (std::size_t b = a + 1; b < controls.size(); ++b) {

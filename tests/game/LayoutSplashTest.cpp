@@ -66,7 +66,9 @@ TEST(Layout, SplashWindow)
     const std::size_t image = static_cast<std::size_t>(word(18) | word(20) << 16);
     ASSERT_LE(image + 40, icon.size());
     EXPECT_EQ(word(image + 14), 8) << "bits per pixel of the image itself";
-    for (const TForm* other : {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3), static_cast<TForm*>(Form4),
-                               static_cast<TForm*>(Form5), static_cast<TForm*>(Form6), static_cast<TForm*>(Form7)})
-        EXPECT_TRUE(other->Icon().empty()) << other->Name() << " has the application's icon";
+    for (const TForm* other : h.forms()) {
+        if (other != Form1) {
+            EXPECT_TRUE(other->Icon().empty()) << other->Name() << " has the application's icon";
+        }
+    }
 }

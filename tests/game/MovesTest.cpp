@@ -2,8 +2,6 @@
 // lowest white disc, passes the turn and lowers the mover's score.
 #include "GameTest.h"
 
-using Names = std::vector<std::string>;
-
 struct ColumnRow {
     int column;
     Names discsBottomUp;
@@ -19,7 +17,8 @@ TEST_P(ColumnTable, FillsFromTheBottomInTurnThenRefuses)
     TColor expected = clRed;
     for (const std::string& name : row.discsBottomUp) {
         click(*button);
-        const auto* disc = static_cast<const TShape*>(Form2->FindControl(name));
+        const auto* disc = dynamic_cast<const TShape*>(Form2->FindControl(name));
+        ASSERT_NE(disc, nullptr) << name << " is no disc of the board";
         EXPECT_EQ(disc->BrushColor(), expected) << name;
         expected = expected == clRed ? clYellow : clRed;
         EXPECT_EQ(Form2->S43->BrushColor(), expected);

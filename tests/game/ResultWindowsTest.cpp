@@ -4,8 +4,6 @@
 
 #include <functional>
 
-using Names = FormNames;
-
 class WinnerTest : public BoardTest {
 protected:
     void SetUp() override
@@ -33,7 +31,7 @@ TEST_F(WinnerTest, RejouerStartsTheJudgeAndHandsTheFocusBack)
 {
     setTime("13:00:00.000");
     click(*Form5->Button1);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_TRUE(Form2->Timer2->Enabled());
     EXPECT_EQ(StartTime, 13 * 3600'000);
     EXPECT_EQ(Form5->S->BrushColor(), clRed) << "the disc keeps its colour while hidden";
@@ -64,11 +62,11 @@ TEST_F(WinnerTest, QuitterThenNonLeavesTheGameAsRejouerWould)
     setTime("13:00:00.000");
     backend.logEvents = true;
     click(*Form5->Button2);
-    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form3", "Form2"}));
     EXPECT_FALSE(Form2->Timer2->Enabled());
     EXPECT_EQ(beeps(), 0);
     click(*Form3->Button2);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_TRUE(Form2->Timer2->Enabled());
     EXPECT_EQ(StartTime, 13 * 3600'000);
     EXPECT_EQ(board(), EmptyBoard);
@@ -116,7 +114,7 @@ TEST_F(DrawTest, AWinUnderTheOpenDrawWindowIsJudged)
 {
     play(RedWinsGame);
     advance(100);
-    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2", "Form6"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form5", "Form2", "Form6"}));
     EXPECT_EQ(Form5->S->BrushColor(), clRed);
 }
 
@@ -125,7 +123,7 @@ TEST_F(DrawTest, RejouerHidesItAndTheBoardTakesTheFocusBack)
     setTime("18:00:00.000");
     backend.logEvents = true;
     click(*Form6->Button1);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_TRUE(Form2->Timer2->Enabled());
     EXPECT_EQ(StartTime, 18 * 3600'000);
     EXPECT_EQ(beeps(), 0);
@@ -137,7 +135,7 @@ TEST_F(DrawTest, QuitterBeepsStopsTheClockAndAsks)
     click(*Form6->Button2);
     EXPECT_EQ(beeps(), 1);
     EXPECT_FALSE(Form2->Timer2->Enabled());
-    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form3", "Form2"}));
     const std::string frozen = clock();
     advance(5000);
     EXPECT_EQ(clock(), frozen);
@@ -179,7 +177,7 @@ TEST_P(QuickRejouer, TheNextMoveStaysAndTheResultIsAnnouncedOnce)
     h.play("4");
     h.advance(1000);
     EXPECT_EQ(shows, 1);
-    EXPECT_EQ(h.visibleForms(), Names{"Form2"});
+    EXPECT_EQ(h.visibleForms(), FormNames{"Form2"});
     EXPECT_EQ(h.board()[5], row.row) << "the move stays";
 }
 
@@ -203,7 +201,7 @@ protected:
         advance(100);
         play("6");
         advance(100);
-        ASSERT_EQ(visibleForms(), (Names{"Form5", "Form6", "Form2"}));
+        ASSERT_EQ(visibleForms(), (FormNames{"Form5", "Form6", "Form2"}));
         ASSERT_FALSE(Form2->Timer2->Enabled());
     }
 };
@@ -211,16 +209,16 @@ protected:
 TEST_F(BothResultsTest, WinnerRejouerThenDrawRejouer)
 {
     click(*Form5->Button1);
-    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form6", "Form2"}));
     EXPECT_EQ(activeForm(), "Form6");
     EXPECT_TRUE(Form2->Timer2->Enabled());
     advance(1000);
-    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"})) << "the reset board is judged, not the old one";
+    EXPECT_EQ(visibleForms(), (FormNames{"Form6", "Form2"})) << "the reset board is judged, not the old one";
     EXPECT_EQ(board(), EmptyBoard);
 
     setTime("07:00:00.000");
     click(*Form6->Button1);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_EQ(StartTime, 7 * 3600'000);
     EXPECT_TRUE(Form2->Timer2->Enabled());
 }
@@ -229,14 +227,14 @@ TEST_F(BothResultsTest, DrawRejouerFirstStartsTheJudgeUnderTheWinnerWindow)
 {
     userActivate(*Form6);
     click(*Form6->Button1);
-    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form5", "Form2"}));
     EXPECT_TRUE(Form2->Timer2->Enabled());
     advance(1000);
-    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2"})) << "the reset board is judged, not the old one";
+    EXPECT_EQ(visibleForms(), (FormNames{"Form5", "Form2"})) << "the reset board is judged, not the old one";
     EXPECT_EQ(Form5->S->BrushColor(), clYellow);
 
     click(*Form5->Button2);  // "&Quitter" leaves Timer2 as it is
-    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form3", "Form2"}));
     EXPECT_TRUE(Form2->Timer2->Enabled());
     EXPECT_EQ(beeps(), 0);
 }

@@ -1,12 +1,10 @@
 // The splash window: Waiting, Loading, Done, and the flashing title.
 #include "GameTest.h"
 
-using Names = FormNames;
-
 TEST_F(GameTest, WaitingUntilJouer)
 {
     advance(5000);
-    EXPECT_EQ(visibleForms(), Names{"Form1"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form1"});
     EXPECT_FALSE(Form1->Label6->Visible());
     EXPECT_FALSE(Form1->Gauge1->Visible());
     EXPECT_FALSE(Form1->Timer2->Enabled());
@@ -28,13 +26,13 @@ TEST_F(GameTest, JouerLoadsAHundredStepsThenHandsOverToTheBoard)
     EXPECT_EQ(LoadStep, 50);
     advance(490);
     EXPECT_EQ(Form1->Gauge1->Progress(), 98);
-    EXPECT_EQ(visibleForms(), Names{"Form1"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form1"});
 
     advance(10);  // the hundredth step
     EXPECT_EQ(Form1->Gauge1->Progress(), 99);
     EXPECT_EQ(LoadStep, 100);
     EXPECT_FALSE(Form1->Timer2->Enabled());
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_EQ(activeForm(), "Form2");
     EXPECT_EQ(app().MainForm(), Form1) << "hidden for good, still the main window";
 
@@ -89,7 +87,7 @@ TEST_F(GameTest, AnActivationDuringTheLoadingStartsTheCountAgain)
     advance(300);
     ASSERT_EQ(LoadStep, 30);
     click(*Form1->Button2);  // "&Quitter": the loading goes on behind the confirmation
-    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form1"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form3", "Form1"}));
     advance(100);
     EXPECT_EQ(LoadStep, 40);
 
@@ -103,7 +101,7 @@ TEST_F(GameTest, AnActivationDuringTheLoadingStartsTheCountAgain)
     advance(980);
     EXPECT_TRUE(Form1->Visible());
     advance(10);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
 }
 
 TEST_F(GameTest, AClickIntoTheSplashWindowAlsoStartsTheCountAgain)
@@ -113,7 +111,7 @@ TEST_F(GameTest, AClickIntoTheSplashWindowAlsoStartsTheCountAgain)
     advance(200);
     userActivate(*Form1);
     EXPECT_EQ(LoadStep, 0);
-    EXPECT_EQ(visibleForms(), (Names{"Form1", "Form3"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form1", "Form3"}));
 }
 
 TEST_F(GameTest, LoadingThatEndsUnderTheConfirmationBringsTheBoardInFront)
@@ -123,7 +121,7 @@ TEST_F(GameTest, LoadingThatEndsUnderTheConfirmationBringsTheBoardInFront)
     click(*Form1->Button2);
     EXPECT_EQ(beeps(), 1);
     advance(500);
-    EXPECT_EQ(visibleForms(), (Names{"Form2", "Form3"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form2", "Form3"}));
     EXPECT_EQ(activeForm(), "Form2");
 }
 
@@ -132,7 +130,7 @@ TEST_F(GameTest, QuitterBeepsThenShowsTheConfirmation)
     backend.logEvents = true;
     press(*Form1, "Q");
     EXPECT_EQ(beeps(), 1);
-    EXPECT_EQ(visibleForms(), (Names{"Form3", "Form1"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form3", "Form1"}));
     EXPECT_EQ(activeForm(), "Form3");
     EXPECT_FALSE(Form1->Timer2->Enabled()) << "the splash window stays Waiting";
 }

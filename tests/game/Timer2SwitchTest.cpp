@@ -25,10 +25,6 @@ TEST_P(Timer2Switch, SetsTheTimerAsTheTableSays)
     EXPECT_TRUE(h.errors().empty());
 }
 
-namespace {
-void Nothing(ProgramHarness&) {}
-}  // namespace
-
 INSTANTIATE_TEST_SUITE_P(
     Table, Timer2Switch,
     ::testing::Values(SwitchRow{"BoardFormCreate", Nothing, [](ProgramHarness&) { Form2->FormCreate(Form2); }, true},

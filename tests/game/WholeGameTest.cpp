@@ -2,8 +2,6 @@
 // a win, "&Rejouer", a draw, "&Rejouer".
 #include "GameTest.h"
 
-using Names = FormNames;
-
 namespace {
 Rows Swapped(Rows rows)
 {
@@ -29,7 +27,7 @@ TEST_F(GameTest, AWinRejouerADrawRejouer)
     EXPECT_EQ(board(), EmptyBoard);
     EXPECT_EQ(turn(), 'R');
     EXPECT_EQ(clock(), "00:00:00");
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
 
     // The first game: red wins in column 1, one move a second.
     const struct {
@@ -58,10 +56,10 @@ TEST_F(GameTest, AWinRejouerADrawRejouer)
         EXPECT_EQ(turn(), moves[k].turn);
         EXPECT_EQ(redScore(), moves[k].red);
         EXPECT_EQ(yellowScore(), moves[k].yellow);
-        EXPECT_EQ(visibleForms(), Names{"Form2"});
+        EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     }
     advance(100);
-    EXPECT_EQ(visibleForms(), (Names{"Form5", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form5", "Form2"}));
     EXPECT_EQ(Form5->S->BrushColor(), clRed);
     EXPECT_EQ(board(), EmptyBoard);
     EXPECT_EQ(redScore(), "210");
@@ -71,7 +69,7 @@ TEST_F(GameTest, AWinRejouerADrawRejouer)
     EXPECT_EQ(clock(), "00:00:07") << "frozen while the winner window is up";
 
     press(*Form5, "Enter");  // "&Rejouer"
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     advance(50);
     EXPECT_EQ(clock(), "00:00:00");
     EXPECT_EQ(turn(), 'Y') << "yellow was in turn, yellow begins";
@@ -82,7 +80,7 @@ TEST_F(GameTest, AWinRejouerADrawRejouer)
     for (std::size_t k = 0; k < game.size(); ++k) {
         SCOPED_TRACE("move " + std::to_string(k + 1));
         advance(200);
-        ASSERT_EQ(visibleForms(), Names{"Form2"});
+        ASSERT_EQ(visibleForms(), FormNames{"Form2"});
         play(game.substr(k, 1));
         const int yellowMoves = static_cast<int>(k / 2 + 1);
         const int redMoves = static_cast<int>((k + 1) / 2);
@@ -97,7 +95,7 @@ TEST_F(GameTest, AWinRejouerADrawRejouer)
     EXPECT_EQ(clock(), "00:00:09") << "from 09:00:10 (\"&Rejouer\" at 09:00:10.600) to 09:00:19.050";
 
     advance(100);
-    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form6", "Form2"}));
     EXPECT_FALSE(Form5->Visible());
     EXPECT_EQ(board(), EmptyBoard);
     EXPECT_EQ(redScore(), "210");
@@ -107,11 +105,11 @@ TEST_F(GameTest, AWinRejouerADrawRejouer)
     EXPECT_EQ(clock(), "00:00:01") << "the draw window restarted the clock, which runs on";
 
     click(*Form6->Button1);  // "&Rejouer"
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_EQ(activeForm(), "Form2");
     advance(2000);
     EXPECT_EQ(clock(), "00:00:02");
-    EXPECT_EQ(visibleForms(), Names{"Form2"}) << "the mirror caught up: no second draw";
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"}) << "the mirror caught up: no second draw";
     play("4");
     EXPECT_EQ(board()[5], "...Y...");
     EXPECT_EQ(beeps(), 0);

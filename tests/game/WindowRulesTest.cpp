@@ -6,14 +6,12 @@
 #include <functional>
 #include <stdexcept>
 
-using Names = FormNames;
-
 // A close request does what the window's own dismissing button does; only
 // the splash window's ends the program at once.
 struct CloseRow {
     const char* window;
     std::function<TForm*(ProgramHarness&)> open;
-    Names stackAfter;
+    FormNames stackAfter;
     std::string activeAfter;
     int beepsFromClose;
     bool terminated;
@@ -131,14 +129,14 @@ TEST_F(BoardTest, ShowingAWindowRunsItsShowHandlerOnlyWhenItWasHidden)
     setBoard(DrawBoard);
     advance(100);
     EXPECT_EQ(shows, 1);
-    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form6", "Form2"}));
     EXPECT_EQ(activeForm(), "Form6");
 
     userActivate(*Form2);
-    ASSERT_EQ(visibleForms(), (Names{"Form2", "Form6"}));
+    ASSERT_EQ(visibleForms(), (FormNames{"Form2", "Form6"}));
     app().Dispatch([] { Form6->Show(); });  // visible already: to the front only
     EXPECT_EQ(shows, 1);
-    EXPECT_EQ(visibleForms(), (Names{"Form6", "Form2"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form6", "Form2"}));
     EXPECT_EQ(activeForm(), "Form6");
 }
 
@@ -146,18 +144,18 @@ TEST_F(BoardTest, HidingTheActiveWindowActivatesTheFrontMostOtherOne)
 {
     click(*Form2->Button2);  // contact
     play("1111111");         // the alert, over the contact window
-    ASSERT_EQ(visibleForms(), (Names{"Form4", "Form2", "Form7"}));
+    ASSERT_EQ(visibleForms(), (FormNames{"Form4", "Form2", "Form7"}));
     setTime("11:00:00.000");
 
     click(*Form4->Button1);
-    EXPECT_EQ(visibleForms(), (Names{"Form2", "Form7"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form2", "Form7"}));
     EXPECT_EQ(activeForm(), "Form2");
     EXPECT_EQ(StartTime, 11 * 3600'000);
 
     setTime("12:00:00.000");
     userActivate(*Form7);
     click(*Form7->Button1);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_EQ(StartTime, 12 * 3600'000);
 }
 
@@ -177,7 +175,7 @@ TEST_F(BoardTest, UserActivationOfAnotherWindowRunsItsActivationHandler)
     click(*Form2->Button2);
     setTime("09:30:00.000");
     userActivate(*Form2);
-    EXPECT_EQ(visibleForms(), (Names{"Form2", "Form7"}));
+    EXPECT_EQ(visibleForms(), (FormNames{"Form2", "Form7"}));
     EXPECT_EQ(activeForm(), "Form2");
     EXPECT_EQ(StartTime, 9 * 3600'000 + 30 * 60'000);
 }
@@ -189,14 +187,14 @@ TEST_F(BoardTest, ComingBackFromAnotherApplicationRunsNothing)
     EXPECT_NE(StartTime, 9 * 3600'000 + 30 * 60'000);
     clickForm(*Form2);
     EXPECT_NE(StartTime, 9 * 3600'000 + 30 * 60'000);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
 }
 
 TEST_F(BoardTest, UserActivationOfAHiddenWindowDoesNothing)
 {
     userActivate(*Form1);
     userActivate(*Form7);
-    EXPECT_EQ(visibleForms(), Names{"Form2"});
+    EXPECT_EQ(visibleForms(), FormNames{"Form2"});
     EXPECT_EQ(activeForm(), "Form2");
     EXPECT_EQ(LoadStep, 100) << "the splash window's activation handler did not run";
 }
@@ -204,9 +202,7 @@ TEST_F(BoardTest, UserActivationOfAHiddenWindowDoesNothing)
 TEST(Placement, FirstShowingCentresEveryWindowOnTheDesktop)
 {
     ProgramHarness h;
-    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2), static_cast<TForm*>(Form3),
-                        static_cast<TForm*>(Form4), static_cast<TForm*>(Form5), static_cast<TForm*>(Form6),
-                        static_cast<TForm*>(Form7)}) {
+    for (TForm* form : h.forms()) {
         SCOPED_TRACE(form->Name());
         h.app().Dispatch([&] { form->Show(); });
         const int outerWidth = form->ClientWidth() + 2 * RecordingBackend::BorderWidth;
@@ -283,7 +279,7 @@ TEST_F(GameTest, AConfirmationLeftOpenWhenTheBoardComesUpStaysTheSplashsUntilSho
     ASSERT_TRUE(Form3->Visible());
     for (int i = 0; i < 400 && Form1->Visible(); ++i)
         advance(10);
-    ASSERT_EQ(visibleForms(), (Names{"Form2", "Form3"}));
+    ASSERT_EQ(visibleForms(), (FormNames{"Form2", "Form3"}));
     EXPECT_EQ(Form3->Owner(), Form1) << "it stays behind the board, as it was";
     userActivate(*Form3);
     EXPECT_EQ(Form3->Owner(), Form1) << "bringing it to the front does not show it again";

@@ -19,6 +19,8 @@
 
 // Rows of a board, top row first, as ProgramHarness::board() gives them.
 using Rows = std::vector<std::string>;
+// Names of controls, or the events the backend logged, in order.
+using Names = std::vector<std::string>;
 inline const Rows EmptyBoard(6, ".......");
 // A full board without four in a row.
 inline const Rows DrawBoard = {"RRYYRRY", "YYRRYYR", "RRYYRRY", "YYRRYYR", "RRYYRRY", "YYRRYYR"};
@@ -28,6 +30,9 @@ inline constexpr const char* DrawGame = "311111122222233333444444755555566666677
 inline constexpr const char* RedWinsGame = "1212121";
 // Red begins and yellow wins with four in column 2; red then has the turn.
 inline constexpr const char* YellowWinsGame = "12121232";
+
+// A step of a table of cases that does nothing.
+inline void Nothing(ProgramHarness&) {}
 
 class GameTest : public ::testing::Test, public ProgramHarness {};
 

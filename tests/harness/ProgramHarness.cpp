@@ -140,6 +140,21 @@ std::string ProgramHarness::clock() const
     return Form2->tps->Caption();
 }
 
+std::vector<TForm*> ProgramHarness::forms() const
+{
+    std::vector<TForm*> all;
+    for (const auto& form : app_->Forms())
+        all.push_back(form.get());
+    return all;
+}
+
+std::vector<TForm*> ProgramHarness::dialogs() const
+{
+    std::vector<TForm*> all = forms();
+    std::erase_if(all, [](const TForm* form) { return form == Form1 || form == Form2; });
+    return all;
+}
+
 FormNames ProgramHarness::visibleForms() const
 {
     FormNames names;

@@ -67,6 +67,10 @@ public:
     // The clock label.
     std::string clock() const;
 
+    // The seven forms, in the order they were created.
+    std::vector<TForm*> forms() const;
+    // The five dialogs: every form but the splash and board windows.
+    std::vector<TForm*> dialogs() const;
     // The visible forms, front-most first.
     FormNames visibleForms() const;
     // The program's active form, or "" when none.

@@ -4,7 +4,9 @@
 
 class RecordingPeer : public IFormPeer {
 public:
-    RecordingPeer(RecordingBackend& backend, TForm& form) : backend_(backend), form_(form) {}
+    RecordingPeer(RecordingBackend& backend, TForm& form) : backend_(backend), form_(form), name_(form.Name()) {}
+    // Under the name it was built with: the form may be on its way out.
+    ~RecordingPeer() override { Log(name_ + " window gone"); }
 
     void ControlChanged(TControl& control) override
     {
@@ -28,6 +30,7 @@ private:
 
     RecordingBackend& backend_;
     TForm& form_;
+    std::string name_;
 };
 
 std::unique_ptr<IFormPeer> RecordingBackend::CreatePeer(TForm& form)

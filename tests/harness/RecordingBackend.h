@@ -45,7 +45,7 @@ public:
 
     // When on, every peer call and beep is written here in order, e.g.
     // "S43 changed", "Form2 shown", "Form1 hidden", "Form3 front",
-    // "Form2 active", "beep".
+    // "Form2 active", "beep", "Form2 window gone".
     bool logEvents = false;
     std::vector<std::string> events;
     // When set, every event logged starts with the moment it happened, as

@@ -12,8 +12,11 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QEvent>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -147,6 +150,47 @@ TEST(QtAccessibility, TheDrawWindowReadsOneSentence)
     program.advance(200);
     ASSERT_TRUE(Form6->Visible());
     EXPECT_EQ(StaticTexts(*Form6), QStringList{"Les jaunes et les rouges sont à égalité."});
+}
+
+// A screen reader that, told a window hides, reads it whole: its name and
+// each child's name, state and place.
+class HideReader : public QObject {
+public:
+    QStringList readings;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide)
+            return false;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(watched);
+        QStringList texts;
+        for (int i = 0; face && i < face->childCount(); ++i)
+            if (QAccessibleInterface* child = face->child(i)) {
+                (void)child->state();
+                (void)child->rect();
+                if (child->role() == QAccessible::StaticText)
+                    texts << child->text(QAccessible::Name);
+            }
+        readings << (face ? face->text(QAccessible::Name) : QString("<none>")) + ": " + texts.join(", ");
+        return false;
+    }
+};
+
+// As the program ends its windows hide, and a screen reader told so asks
+// about them: it must find whole forms behind them.
+TEST(QtAccessibility, AScreenReaderAskingWhileTheProgramEndsFindsWholeForms)
+{
+    auto program = std::make_unique<QtProgram>();
+    ASSERT_TRUE(program->startGame());
+    program->advance(1000);
+    const QString board = "Quarvel: " + StaticTexts(*Form2).join(", ");
+    ASSERT_TRUE(board.contains(QString::fromStdString(Form2->tps->Caption()))) << board.toStdString();
+
+    HideReader reader;
+    QtProgram::window(*Form2).installEventFilter(&reader);
+    program.reset();
+    EXPECT_EQ(reader.readings.join(" | ").toStdString(), board.toStdString());
 }
 
 }  // namespace

@@ -124,9 +124,10 @@ protected:
 
     qtforms::QtBackend backend;
     ManualScheduler time;
-    TApplication app;
+    // Before the application, which clears them as it ends.
     SampleForm* main = nullptr;
     SampleForm* other = nullptr;
+    TApplication app;
 };
 
 TEST_F(BackendTest, DrawsEachGraphicControlWithItsExactColours)

@@ -70,7 +70,12 @@ TEST(DesktopWindows, DialogsStandAboveTheWindowTheyWereOpenedOver)
     }
 }
 
-TEST(DesktopWindows, AMinimisedBoardComesBackWithNothingLost)
+// Qt's offscreen platform only records a minimised state: the window stays
+// mapped. So this proves the program's side of it, that the board's window
+// reported minimised, then restored and activated again by the window system,
+// loses nothing and runs nothing; the real minimise, by window managers, is
+// in the desktop end-to-end test.
+TEST(DesktopWindows, TheBoardsWindowReportedMinimisedThenRestoredLosesNothing)
 {
     QtProgram program;
     ASSERT_TRUE(program.startGame());
@@ -80,6 +85,7 @@ TEST(DesktopWindows, AMinimisedBoardComesBackWithNothingLost)
 
     board.setWindowState(Qt::WindowMinimized);
     QtProgram::settle();
+    ASSERT_TRUE(board.isMinimized());
     program.advance(2000);
     EXPECT_TRUE(Form2->Visible());
     EXPECT_EQ(program.app().ActiveForm(), Form2);

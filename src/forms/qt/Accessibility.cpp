@@ -1,8 +1,9 @@
 #include "Accessibility.h"
 
 #include "Fonts.h"
-#include "FormWindow.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 namespace qtforms {
@@ -25,10 +26,10 @@ QAccessible::Role RoleOf(const TForm& form)
 // no object of its own, kept by its window's interface.
 class PaintedText : public QAccessibleInterface {
 public:
-    PaintedText(FormWindow* window, int slot) : window_(window), slot_(slot) {}
+    PaintedText(QWidget* window, int slot) : window_(window), slot_(slot) {}
 
     int Slot() const { return slot_; }
-    const FormWindow* Owner() const { return window_.data(); }
+    const QWidget* Owner() const { return window_.data(); }
 
     bool isValid() const override { return !window_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -65,20 +66,20 @@ public:
 private:
     const FormAccessible* Form() const { return dynamic_cast<const FormAccessible*>(parent()); }
 
-    QPointer<FormWindow> window_;
+    QPointer<QWidget> window_;
     int slot_;
 };
 
 QAccessibleInterface* FormFactory(const QString&, QObject* object)
 {
-    if (auto* window = qobject_cast<FormWindow*>(object))
-        return new FormAccessible(window);
+    if (FormView* view = FormViewOf(object))
+        return new FormAccessible(&view->Widget());
     return nullptr;
 }
 
 }  // namespace
 
-FormAccessible::FormAccessible(FormWindow* window) : QAccessibleWidget(window, RoleOf(window->Form())) {}
+FormAccessible::FormAccessible(QWidget* window) : QAccessibleWidget(window, RoleOf(FormViewOf(window)->Form())) {}
 
 FormAccessible::~FormAccessible()
 {
@@ -87,22 +88,25 @@ FormAccessible::~FormAccessible()
             QAccessible::deleteAccessibleInterface(slot.id);
 }
 
-FormWindow* FormAccessible::Window() const
+const FormView* FormAccessible::View() const
 {
-    return static_cast<FormWindow*>(widget());
+    return FormViewOf(widget());
 }
 
 // The texts the form offers, less those hidden for good under a picture.
 std::vector<FormAccessible::Slot>& FormAccessible::Slots() const
 {
+    static std::vector<Slot> none;
+    const FormView* view = View();
+    if (!view)
+        return none;
     if (slotsKnown_)
         return slots_;
     slotsKnown_ = true;
-    const FormWindow* window = Window();
-    const auto texts = window->Form().AccessibleTexts();
+    const auto texts = view->Form().AccessibleTexts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         for (const TControl* control : texts[i].Controls) {
-            if (!window->PaintedCovered(*control)) {
+            if (!view->PaintedCovered(*control)) {
                 slots_.push_back({.index = static_cast<int>(i)});
                 break;
             }
@@ -110,7 +114,7 @@ std::vector<FormAccessible::Slot>& FormAccessible::Slots() const
     }
     for (std::size_t s = 0; s < slots_.size(); ++s) {
         slots_[s].text = TextOf(texts, static_cast<int>(s));
-        slots_[s].showing = ShowingOf(texts, static_cast<int>(s));
+        slots_[s].showing = ShowingOf(*view, texts, static_cast<int>(s));
     }
     return slots_;
 }
@@ -129,14 +133,14 @@ QAccessibleInterface* FormAccessible::child(int index) const
         return QAccessibleWidget::child(index - painted);
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     if (!slot.id)
-        slot.id = QAccessible::registerAccessibleInterface(new PaintedText(Window(), index));
+        slot.id = QAccessible::registerAccessibleInterface(new PaintedText(widget(), index));
     return QAccessible::accessibleInterface(slot.id);
 }
 
 int FormAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
     if (const auto* text = dynamic_cast<const PaintedText*>(child))
-        return text->Owner() == Window() ? text->Slot() : -1;
+        return text->Owner() == widget() && text->Slot() < static_cast<int>(Slots().size()) ? text->Slot() : -1;
     const int index = QAccessibleWidget::indexOfChild(child);
     return index < 0 ? -1 : index + static_cast<int>(Slots().size());
 }
@@ -147,58 +151,72 @@ QAccessibleInterface* FormAccessible::childAt(int x, int y) const
     if (QAccessibleInterface* widget = QAccessibleWidget::childAt(x, y))
         return widget;
     for (int s = 0; s < static_cast<int>(Slots().size()); ++s)
-        if (Window()->isVisible() && Showing(s) && ScreenRect(s).contains(x, y))
+        if (widget()->isVisible() && Showing(s) && ScreenRect(s).contains(x, y))
             return child(s);
     return nullptr;
 }
 
 QString FormAccessible::Text(int slot) const
 {
-    return TextOf(Window()->Form().AccessibleTexts(), slot);
+    const FormView* view = View();
+    return view ? TextOf(view->Form().AccessibleTexts(), slot) : QString();
 }
 
 QString FormAccessible::TextOf(const std::vector<TAccessibleText>& texts, int slot) const
 {
-    const auto index = static_cast<std::size_t>(Slots()[static_cast<std::size_t>(slot)].index);
+    const std::size_t index = IndexOf(slot);
     return index < texts.size() ? FromUtf8(texts[index].Text) : QString();
 }
 
 QRect FormAccessible::ScreenRect(int slot) const
 {
-    const FormWindow* window = Window();
-    const auto texts = window->Form().AccessibleTexts();
-    const auto index = static_cast<std::size_t>(Slots()[static_cast<std::size_t>(slot)].index);
+    const FormView* view = View();
+    if (!view)
+        return {};
+    const auto texts = view->Form().AccessibleTexts();
+    const std::size_t index = IndexOf(slot);
     QRect area;
     if (index < texts.size())
         for (const TControl* control : texts[index].Controls)
-            area |= window->PaintedRect(*control);
-    return area.isNull() ? QRect() : QRect(window->mapToGlobal(area.topLeft()), area.size());
+            area |= view->PaintedRect(*control);
+    return area.isNull() ? QRect() : QRect(widget()->mapToGlobal(area.topLeft()), area.size());
 }
 
 bool FormAccessible::Showing(int slot) const
 {
-    return ShowingOf(Window()->Form().AccessibleTexts(), slot);
+    const FormView* view = View();
+    return view && ShowingOf(*view, view->Form().AccessibleTexts(), slot);
 }
 
-bool FormAccessible::ShowingOf(const std::vector<TAccessibleText>& texts, int slot) const
+bool FormAccessible::ShowingOf(const FormView& view, const std::vector<TAccessibleText>& texts, int slot) const
 {
-    const FormWindow* window = Window();
-    const auto index = static_cast<std::size_t>(Slots()[static_cast<std::size_t>(slot)].index);
+    const std::size_t index = IndexOf(slot);
     if (index >= texts.size())
         return false;
     for (const TControl* control : texts[index].Controls)
-        if (control->Showing() && !window->PaintedCovered(*control))
+        if (control->Showing() && !view.PaintedCovered(*control))
             return true;
     return false;
 }
 
+std::size_t FormAccessible::IndexOf(int slot) const
+{
+    const std::vector<Slot>& known = Slots();
+    if (slot < 0 || slot >= static_cast<int>(known.size()))
+        return std::size_t(-1);
+    return static_cast<std::size_t>(known[static_cast<std::size_t>(slot)].index);
+}
+
 void FormAccessible::Refresh()
 {
-    const auto texts = Window()->Form().AccessibleTexts();
+    const FormView* view = View();
+    if (!view)
+        return;
+    const auto texts = view->Form().AccessibleTexts();
     for (int s = 0; s < static_cast<int>(Slots().size()); ++s) {
         Slot& slot = slots_[static_cast<std::size_t>(s)];
         const QString text = TextOf(texts, s);
-        const bool showing = ShowingOf(texts, s);
+        const bool showing = ShowingOf(*view, texts, s);
         if (text != slot.text) {
             slot.text = text;
             QAccessibleEvent event(child(s), QAccessible::NameChanged);
@@ -212,13 +230,28 @@ void FormAccessible::Refresh()
     }
 }
 
-void InstallFormAccessibility()
+FormAccessibility::FormAccessibility()
 {
+    // Qt keeps factories for the whole run: one is enough for every backend.
     static bool installed = false;
-    if (installed)
-        return;
+    if (!installed)
+        QAccessible::installFactory(FormFactory);
     installed = true;
-    QAccessible::installFactory(FormFactory);
+}
+
+void FormAccessibility::ControlChanged(FormView& view, const TControl& control)
+{
+    // Only while a screen reader listens, so that it costs nothing otherwise.
+    if (!QAccessible::isActive())
+        return;
+    QWidget& window = view.Widget();
+    const QString description = FromUtf8(view.Form().AccessibleDescription());
+    if (description != window.accessibleDescription())
+        window.setAccessibleDescription(description);
+    // Only what the window paints can change what its static texts say.
+    if (!control.IsWindowed() && !view.PaintedCovered(control))
+        if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(&window)))
+            face->Refresh();
 }
 
 }  // namespace qtforms

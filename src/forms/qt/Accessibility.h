@@ -3,21 +3,19 @@
 // texts the window only paints, each as a static text of its own.
 #pragma once
 
-#include "Form.h"
+#include "FormView.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <QString>
 
 #include <vector>
 
 namespace qtforms {
 
-class FormWindow;
-
+// The accessible interface of a form's window.
 class FormAccessible : public QAccessibleWidget {
 public:
-    explicit FormAccessible(FormWindow* window);
+    explicit FormAccessible(QWidget* window);
     ~FormAccessible() override;
 
     // The painted texts first, in the form's reading order, then the child
@@ -44,16 +42,30 @@ private:
         QString text;
         bool showing = false;
     };
-    FormWindow* Window() const;
+    // The window's form view; nullptr once the window is being destroyed,
+    // when the interface has no painted texts left.
+    const FormView* View() const;
     std::vector<Slot>& Slots() const;
+    // Where the slot's text is in the form's AccessibleTexts(); past the end
+    // for a slot the window no longer has.
+    std::size_t IndexOf(int slot) const;
     QString TextOf(const std::vector<TAccessibleText>& texts, int slot) const;
-    bool ShowingOf(const std::vector<TAccessibleText>& texts, int slot) const;
+    bool ShowingOf(const FormView& view, const std::vector<TAccessibleText>& texts, int slot) const;
 
     mutable std::vector<Slot> slots_;
     mutable bool slotsKnown_ = false;
 };
 
-// Makes Qt ask for FormAccessible wherever a form's window is concerned.
-void InstallFormAccessibility();
+// The screen reader's side of the form windows: makes Qt ask for
+// FormAccessible wherever a form's window is concerned, and passes on to it
+// what changes on the windows. Costs nothing while no screen reader listens.
+class FormAccessibility : public ScreenReader {
+public:
+    FormAccessibility();
+    FormAccessibility(const FormAccessibility&) = delete;
+    FormAccessibility& operator=(const FormAccessibility&) = delete;
+
+    void ControlChanged(FormView& view, const TControl& control) override;
+};
 
 }  // namespace qtforms

@@ -4,7 +4,6 @@
 #include "Fonts.h"
 #include "GraphicPainter.h"
 #include "Palette.h"
-#include "QtBackend.h"
 
 #include <QBitmap>
 #include <QImage>
@@ -14,8 +13,8 @@
 
 namespace qtforms {
 
-ButtonWidget::ButtonWidget(TButton& button, QtBackend& backend, QWidget* parent)
-    : QPushButton(parent), button_(button), backend_(backend)
+ButtonWidget::ButtonWidget(TButton& button, IInput* const& input, QWidget* parent)
+    : QPushButton(parent), button_(button), input_(input)
 {
     setGeometry(ToQRect(button.BoundsRect()));
     setFont(ToDrawFont(button.Font()).font);
@@ -26,7 +25,7 @@ ButtonWidget::ButtonWidget(TButton& button, QtBackend& backend, QWidget* parent)
     if (button.Kind() == TControlKind::BitBtn)
         SetGlyph();
     connect(this, &QPushButton::clicked, this, [this] {
-        if (IInput* input = backend_.Input())
+        if (IInput* input = input_)
             input->Click(button_);
     });
     Sync();
@@ -136,12 +135,12 @@ void ContainerWidget::PaintGroupBox(QPainter& painter, const TGroupBox& box)
     DrawText(painter, textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption, font);
 }
 
-QWidget* CreateControlWidget(TWinControl& control, GraphicPainter& painter, QtBackend& backend, QWidget* parent)
+QWidget* CreateControlWidget(TWinControl& control, GraphicPainter& painter, IInput* const& input, QWidget* parent)
 {
     switch (control.Kind()) {
     case TControlKind::Button:
     case TControlKind::BitBtn:
-        return new ButtonWidget(static_cast<TButton&>(control), backend, parent);
+        return new ButtonWidget(static_cast<TButton&>(control), input, parent);
     default:
         return new ContainerWidget(control, painter, parent);
     }

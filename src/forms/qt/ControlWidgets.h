@@ -12,21 +12,20 @@
 namespace qtforms {
 
 class GraphicPainter;
-class QtBackend;
 
 class ButtonWidget : public QPushButton {
     Q_OBJECT
 
 public:
-    // Its clicks go to the backend's application.
-    ButtonWidget(TButton& button, QtBackend& backend, QWidget* parent);
+    // Its clicks go to the application `input` points to at the time, if any.
+    ButtonWidget(TButton& button, IInput* const& input, QWidget* parent);
     TButton& Button() const { return button_; }
     void Sync();
 
 private:
     void SetGlyph();
     TButton& button_;
-    QtBackend& backend_;
+    IInput* const& input_;
 };
 
 class ContainerWidget : public QWidget {
@@ -51,7 +50,7 @@ private:
 };
 
 // The widget of a windowed control, made a child of `parent`.
-QWidget* CreateControlWidget(TWinControl& control, GraphicPainter& painter, QtBackend& backend, QWidget* parent);
+QWidget* CreateControlWidget(TWinControl& control, GraphicPainter& painter, IInput* const& input, QWidget* parent);
 // Brings the widget in line with its control: caption, enabled, visible.
 void SyncControlWidget(QWidget& widget);
 

@@ -1,12 +1,10 @@
 #include "FormWindow.h"
 
-#include "Accessibility.h"
 #include "ControlWidgets.h"
+#include "Desktop.h"
 #include "Fonts.h"
 #include "Palette.h"
-#include "QtBackend.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -28,8 +26,8 @@ Qt::WindowFlags FlagsFor(const TForm& form)
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form, QtBackend& backend)
-    : QWidget(nullptr, FlagsFor(form)), form_(form), backend_(backend), painter_(form)
+FormWindow::FormWindow(TForm& form, Desktop& desktop, ScreenReader& reader, IInput* const& input)
+    : QWidget(nullptr, FlagsFor(form)), form_(form), desktop_(desktop), reader_(reader), input_(input), painter_(form)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(form.ClientWidth(), form.ClientHeight());
@@ -37,12 +35,17 @@ FormWindow::FormWindow(TForm& form, QtBackend& backend)
     // The design's caption: the board's scrolling one would be read out
     // twice a second.
     setAccessibleName(FromUtf8(form.Caption()));
-    setWindowIcon(backend.IconFor(form));
     setFont(ToDrawFont(form.Font()).font);
     BuildWidgets();
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow()
+{
+    // Before the window loses what makes it a form's window: Qt would
+    // otherwise hide it in its own destructor, and whoever it tells (a screen
+    // reader) would find no form behind it.
+    hide();
+}
 
 void FormWindow::BuildWidgets()
 {
@@ -51,7 +54,7 @@ void FormWindow::BuildWidgets()
         if (!c->IsWindowed())
             continue;
         QWidget* parent = c->Parent() ? widgets_.at(c->Parent()) : this;
-        widgets_[c.get()] = CreateControlWidget(static_cast<TWinControl&>(*c), painter_, backend_, parent);
+        widgets_[c.get()] = CreateControlWidget(static_cast<TWinControl&>(*c), painter_, input_, parent);
     }
 }
 
@@ -73,16 +76,7 @@ QRect FormWindow::PaintedRect(const TControl& control) const
 
 void FormWindow::ControlChanged(TControl& control)
 {
-    // Only while a screen reader listens, so that it costs nothing otherwise.
-    if (QAccessible::isActive()) {
-        const QString description = FromUtf8(form_.AccessibleDescription());
-        if (description != accessibleDescription())
-            setAccessibleDescription(description);
-        // Only what the window paints can change what its static texts say.
-        if (!control.IsWindowed() && !painter_.Covered(control))
-            if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(this)))
-                face->Refresh();
-    }
+    reader_.ControlChanged(*this, control);
     if (QWidget* widget = WidgetOf(control)) {
         SyncControlWidget(*widget);
         return;
@@ -107,34 +101,26 @@ void FormWindow::CaptionChanged()
 
 void FormWindow::VisibleChanged()
 {
-    backend_.NoteOwnChange();
     if (!form_.Visible()) {
-        if (isActiveWindow())
-            backend_.HandOverFocus();
-        hide();
+        desktop_.Hide(*this);
         return;
     }
     // Before the first showing the frame is not known yet: Qt then places
     // the frame's corner, not the client area's, at the given point.
-    placedWithGuess_ = !backend_.FrameKnown() && !testAttribute(Qt::WA_WState_Created);
+    placedWithGuess_ = !desktop_.FrameKnown() && !testAttribute(Qt::WA_WState_Created);
     move(form_.Left(), form_.Top());
-    show();
-    backend_.WindowShown();
+    desktop_.Show(*this);
     FocusChanged();
 }
 
 void FormWindow::BringToFront()
 {
-    backend_.NoteOwnChange();
-    raise();
+    desktop_.Raise(*this);
 }
 
 void FormWindow::Activate()
 {
-    backend_.NoteOwnChange();
-    raise();
-    if (isVisible() && backend_.MayActivate())
-        activateWindow();
+    desktop_.Activate(*this);
 }
 
 FormWindow* FormWindow::OwnerWindow() const
@@ -158,7 +144,7 @@ void FormWindow::FocusChanged()
 bool FormWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
-        backend_.PlatformActivated(*this);
+        desktop_.PlatformActivated(*this, form_);
     return QWidget::event(event);
 }
 
@@ -186,7 +172,7 @@ void FormWindow::paintEvent(QPaintEvent* event)
 void FormWindow::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    if (IInput* input = backend_.Input())
+    if (IInput* input = input_)
         input->ClickForm(form_);
 }
 
@@ -197,7 +183,7 @@ void FormWindow::closeEvent(QCloseEvent* event)
     // keyboard shortcut, the session ending. The window stays; the forms
     // layer decides what the request means.
     event->ignore();
-    if (IInput* input = backend_.Input())
+    if (IInput* input = input_)
         input->CloseRequest(form_);
 }
 
@@ -207,13 +193,13 @@ void FormWindow::moveEvent(QMoveEvent* event)
     if (!isVisible() || !event->spontaneous())
         return;
     const QRect frame = frameGeometry();
-    backend_.NoteFrame(frame.size() - size());
+    desktop_.NoteFrame(frame.size() - size());
     if (placedWithGuess_) {
         placedWithGuess_ = false;
         if (RecentreWithRealFrame(frame))
             return;
     }
-    if (IInput* input = backend_.Input())
+    if (IInput* input = input_)
         input->UserMoved(form_, frame.left(), frame.top());
 }
 
@@ -222,9 +208,7 @@ void FormWindow::moveEvent(QMoveEvent* event)
 // one. Returns true when the window moves again.
 bool FormWindow::RecentreWithRealFrame(const QRect& frame)
 {
-    const TRect desk = backend_.Desktop();
-    const QPoint centred(desk.Left + std::max(0, (desk.Width - frame.width()) / 2),
-                         desk.Top + std::max(0, (desk.Height - frame.height()) / 2));
+    const QPoint centred = desktop_.Centred(frame.size());
     if (QPoint(form_.Left(), form_.Top()) != frame.topLeft() || centred == frame.topLeft())
         return false;
     move(centred);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Form.h"
+#include "FormView.h"
 #include "GraphicPainter.h"
 
 #include <QWidget>
@@ -13,22 +14,25 @@
 
 namespace qtforms {
 
-class QtBackend;
+class Desktop;
 
-class FormWindow : public QWidget, public IFormPeer {
+class FormWindow : public QWidget, public IFormPeer, public FormView {
     Q_OBJECT
 
 public:
-    FormWindow(TForm& form, QtBackend& backend);
+    // Asks `desktop` where to stand and how to activate, tells `reader` what
+    // changed, and sends its input to the application `input` points to at
+    // the time, if any.
+    FormWindow(TForm& form, Desktop& desktop, ScreenReader& reader, IInput* const& input);
+    // Hides the window at once, while it is still whole.
     ~FormWindow() override;
 
-    TForm& Form() const { return form_; }
+    TForm& Form() const override { return form_; }
+    QWidget& Widget() override { return *this; }
     // The widget of a windowed control; nullptr for graphic controls.
     QWidget* WidgetOf(const TControl& control) const;
-    // Where a graphic control draws, in the window's coordinates, and
-    // whether a picture above hides it entirely.
-    QRect PaintedRect(const TControl& control) const;
-    bool PaintedCovered(const TControl& control) const { return painter_.Covered(control); }
+    QRect PaintedRect(const TControl& control) const override;
+    bool PaintedCovered(const TControl& control) const override { return painter_.Covered(control); }
 
     void ControlChanged(TControl& control) override;
     void CaptionChanged() override;
@@ -51,7 +55,9 @@ private:
     FormWindow* OwnerWindow() const;
 
     TForm& form_;
-    QtBackend& backend_;
+    Desktop& desktop_;
+    ScreenReader& reader_;
+    IInput* const& input_;
     GraphicPainter painter_;
     std::unordered_map<const TControl*, QWidget*> widgets_;
     // Shown for the first time, and placed with a guessed frame size.

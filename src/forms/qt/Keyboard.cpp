@@ -1,6 +1,6 @@
 #include "Keyboard.h"
 
-#include "FormWindow.h"
+#include "FormView.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -47,13 +47,13 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
-    auto* window = dynamic_cast<FormWindow*>(static_cast<QWidget*>(watched)->window());
-    if (!window)
+    FormView* view = FormViewOf(static_cast<QWidget*>(watched)->window());
+    if (!view)
         return false;
     const auto* press = static_cast<QKeyEvent*>(event);
     if (const auto key = ToFormKey(press->key(), press->modifiers())) {
         if (input_)
-            input_->KeyDown(window->Form(), *key);
+            input_->KeyDown(view->Form(), *key);
         return true;
     }
     // Qt would move the focus between buttons on arrows; the layer does not.

@@ -4,7 +4,7 @@
 // focus behind the layer's back.
 #pragma once
 
-#include "Form.h"
+#include "Services.h"
 
 #include <QObject>
 

@@ -10,17 +10,17 @@ struct SystemColor {
     QRgb rgb;
 };
 
-// The classic desktop scheme. Entries are looked up by the forms' system
-// colour values; an index missing here draws as the button face.
+// The classic desktop scheme. A system colour missing here draws as the
+// button face.
 constexpr std::array<SystemColor, 8> SystemColors{{
     {clActiveCaption, 0x0A246A},
-    {clBtnFace, 0xD4D0C8},
+    {clWindow, 0xFFFFFF},
     {clWindowText, 0x000000},
+    {clBtnFace, 0xD4D0C8},
+    {clBtnShadow, 0x808080},
+    {clBtnText, 0x000000},
     {clInactiveCaptionText, 0xD4D0C8},
-    {SystemColorFlag | 5, 0xFFFFFF},   // window background
-    {SystemColorFlag | 16, 0x808080},  // button shadow
-    {SystemColorFlag | 18, 0x000000},  // button text
-    {SystemColorFlag | 20, 0xFFFFFF},  // button highlight
+    {clBtnHighlight, 0xFFFFFF},
 }};
 
 QRgb SystemRgb(TColor color)
@@ -42,21 +42,20 @@ QColor ToQColor(TColor color)
 
 QColor ButtonHighlight()
 {
-    return QColor::fromRgb(SystemRgb(SystemColorFlag | 20));
+    return ToQColor(clBtnHighlight);
 }
 
 QColor ButtonShadow()
 {
-    return QColor::fromRgb(SystemRgb(SystemColorFlag | 16));
+    return ToQColor(clBtnShadow);
 }
 
 QPalette ClassicPalette()
 {
     const QColor face = ToQColor(clBtnFace);
     const QColor text = ToQColor(clWindowText);
-    QPalette palette(text, face, ButtonHighlight(), QColor(0x404040), ButtonShadow(), text,
-                     QColor::fromRgb(SystemRgb(SystemColorFlag | 5)));
-    palette.setColor(QPalette::ButtonText, QColor::fromRgb(SystemRgb(SystemColorFlag | 18)));
+    QPalette palette(text, face, ButtonHighlight(), QColor(0x404040), ButtonShadow(), text, ToQColor(clWindow));
+    palette.setColor(QPalette::ButtonText, ToQColor(clBtnText));
     palette.setColor(QPalette::Highlight, ToQColor(clActiveCaption));
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, ButtonShadow());

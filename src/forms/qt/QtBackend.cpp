@@ -1,9 +1,7 @@
 #include "QtBackend.h"
 
-#include "Accessibility.h"
 #include "Bell.h"
 #include "Dib.h"
-#include "Display.h"
 #include "Fonts.h"
 #include "FormWindow.h"
 #include "Keyboard.h"
@@ -14,7 +12,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -23,10 +20,6 @@
 namespace qtforms {
 
 namespace {
-
-// A title-bar frame under the usual window managers, until a framed
-// window tells the real one.
-constexpr QSize FrameGuess(2, 21);
 
 QIcon IconFromIco(std::span<const std::uint8_t> ico)
 {
@@ -58,13 +51,9 @@ QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make
     QApplication::setPalette(ClassicPalette());
     QApplication::setFont(DefaultUiFont());
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallFormAccessibility();
     qApp->installEventFilter(keys_.get());
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
         guarded->SetBackend(this);
-    settle_ = new QTimer(timers_.get());
-    settle_->setSingleShot(true);
-    QObject::connect(settle_, &QTimer::timeout, timers_.get(), [this] { SettleActivation(); });
 }
 
 QtBackend::~QtBackend()
@@ -93,43 +82,24 @@ QIcon QtBackend::IconFor(const TForm& form) const
 
 std::unique_ptr<IFormPeer> QtBackend::CreatePeer(TForm& form)
 {
-    return std::make_unique<FormWindow>(form, *this);
+    auto window = std::make_unique<FormWindow>(form, desktop_, reader_, input_);
+    window->setWindowIcon(IconFor(form));
+    return window;
 }
 
 TRect QtBackend::Desktop()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return TRect{0, 0, 0, 0};
-    const QRect area = screen->availableGeometry();
-    return TRect{area.x(), area.y(), area.width(), area.height()};
+    return desktop_.Area();
 }
 
 int QtBackend::FrameWidth(const TForm& form)
 {
-    return form.ClientWidth() + (frameKnown_ ? frameExtra_ : FrameGuess).width();
+    return form.ClientWidth() + desktop_.FrameExtra().width();
 }
 
 int QtBackend::FrameHeight(const TForm& form)
 {
-    return form.ClientHeight() + (frameKnown_ ? frameExtra_ : FrameGuess).height();
-}
-
-void QtBackend::WindowShown()
-{
-    // The window system maps the window while the program goes on: for the
-    // first one, while it reads the font configuration and registers its
-    // faces, all before the window's first paint.
-    FlushToWindowSystem();
-    LoadEmbeddedFonts();
-}
-
-void QtBackend::NoteFrame(QSize extra)
-{
-    if (extra.width() < 0 || extra.height() < 0)
-        return;
-    frameExtra_ = extra;
-    frameKnown_ = true;
+    return form.ClientHeight() + desktop_.FrameExtra().height();
 }
 
 void QtBackend::Beep()
@@ -188,46 +158,6 @@ std::int64_t QtBackend::Ticks()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void QtBackend::NoteOwnChange()
-{
-    sinceOwnChange_.start();
-}
-
-void QtBackend::HandOverFocus()
-{
-    handOver_ = true;
-    QTimer::singleShot(0, timers_.get(), [this] { handOver_ = false; });
-}
-
-bool QtBackend::MayActivate() const
-{
-    return handOver_ || QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
-
-void QtBackend::PlatformActivated(FormWindow& window)
-{
-    if (input_ && &window.Form() != input_->ActiveForm())
-        settle_->start(settleDelay_);
-}
-
-void QtBackend::SettleActivation()
-{
-    auto* window = dynamic_cast<FormWindow*>(QApplication::activeWindow());
-    if (!window || !input_)
-        return;
-    TForm& form = window->Form();
-    TForm* active = input_->ActiveForm();
-    if (&form == active || !form.Visible())
-        return;
-    if (sinceOwnChange_.isValid() && sinceOwnChange_.elapsed() < 2 * settleDelay_) {
-        // The window system has not followed the program's own change.
-        if (active && active->Peer())
-            active->Peer()->Activate();
-        return;
-    }
-    input_->UserActivate(form);
 }
 
 void QtBackend::ShowError(const std::string& title, const std::string& text)

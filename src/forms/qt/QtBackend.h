@@ -1,13 +1,19 @@
 // The forms layer on a real desktop: form windows, real timers, the time of
 // day, the beep, the error box and the message loop, all through Qt.
+//
+// The backend stands above the pieces it builds, and hands each one only
+// what it uses: the windows get the desktop (where they stand, which one is
+// active), the screen reader and the input; the key router gets the input;
+// the timers get nothing but Qt's loop. What concerns the program as a
+// whole on the desktop (the loop, the error box, the beep) is its own.
 #pragma once
 
+#include "Accessibility.h"
+#include "Desktop.h"
 #include "Services.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QIcon>
-#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -17,12 +23,10 @@
 #include <utility>
 
 class QMessageBox;
-class QTimer;
 
 namespace qtforms {
 
 class Bell;
-class FormWindow;
 class KeyRouter;
 class QtBackend;
 class TimerHost;
@@ -54,7 +58,6 @@ public:
 
     // The icon of every form that has none of its own (an ICO file).
     void SetApplicationIcon(std::span<const std::uint8_t> ico);
-    QIcon IconFor(const TForm& form) const;
 
     void SetInput(IInput* input) override { input_ = input; }
     // Where the windows' input goes: the application, while there is one.
@@ -76,46 +79,24 @@ public:
     TTime Now() override;
     std::int64_t Ticks() override;
 
-    // Activation by the window system. A platform activation of a form
-    // other than the layer's active one counts as the user's switch once it
-    // has stood for the settle delay with no change of the program's own in
-    // between; anything quicker is the echo of the program's own Show and
-    // Hide.
-    void SetSettleDelay(int ms) { settleDelay_ = ms; }
-    void PlatformActivated(FormWindow& window);
-    void NoteOwnChange();
-    // A window was just shown: sent to the window system at once, and what
-    // its paint needs made ready.
-    void WindowShown();
-    // The active window is being hidden by the program: it may pass the
-    // focus on, although Qt already counts the application as inactive.
-    void HandOverFocus();
-    bool MayActivate() const;
-
-    // The size the window manager's frame adds to a client area, learnt from
-    // the first framed window.
-    bool FrameKnown() const { return frameKnown_; }
-    void NoteFrame(QSize extra);
+    // How long a platform activation must stand before it counts as the
+    // user's switch (see Desktop).
+    void SetSettleDelay(int ms) { desktop_.SetSettleDelay(ms); }
 
     // The error box on screen, if any.
     QMessageBox* ErrorBox() const { return errorBox_; }
 
 private:
-    void SettleActivation();
+    QIcon IconFor(const TForm& form) const;
     void ShowNextError();
 
     IInput* input_ = nullptr;
+    qtforms::Desktop desktop_{input_};
+    FormAccessibility reader_;
     std::unique_ptr<TimerHost> timers_;
     std::unique_ptr<KeyRouter> keys_;
     std::unique_ptr<Bell> bell_;
     QIcon applicationIcon_;
-    QSize frameExtra_;
-    bool frameKnown_ = false;
-
-    QTimer* settle_ = nullptr;
-    int settleDelay_ = 60;
-    QElapsedTimer sinceOwnChange_;
-    bool handOver_ = false;
 
     qint64 utcOffset_ = 0;
     qint64 offsetReadAt_ = 0;
