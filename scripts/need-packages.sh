@@ -30,8 +30,8 @@ PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev
 # window decoration), each with a session bus, the accessibility bus read
 # through pyatspi, and a PulseAudio server recorded with parec and
 # measured with sox. The benchmarks are built with the tests; their X
-# helper needs xcb's Damage extension.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev clang libclang-rt-14-dev python3-pil python3-numpy
+# helpers need xcb's Damage and XTEST extensions.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev clang libclang-rt-14-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db
     xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter dbus-daemon at-spi2-core python3-pyatspi
