@@ -13,6 +13,7 @@ import argparse
 import os
 import random
 import statistics
+import subprocess
 import sys
 import time
 
@@ -20,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from board import button_centre  # noqa: E402
 from xprocess import Launched, go_to_board  # noqa: E402
-from xsession import XSession  # noqa: E402
+from xsession import XSession, wait_for  # noqa: E402
 
 BOARD_WIDTH = 745
 WINNER_WIDTH = 357
@@ -32,16 +33,17 @@ UNDER_MS = 45
 
 
 def board_origin(xserver, pid):
-    """The board's client area on the screen: left, top."""
-    found = xserver.run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).stdout.split()
+    """The board's client area on the screen: left, top; None while it is
+    not yet there."""
+    found = xserver.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False).stdout.split()
     for window in found:
         fields = {}
-        for line in xserver.run("xwininfo", "-id", window.decode()).stdout.decode().splitlines():
+        for line in xserver.run("xwininfo", "-id", window.decode(), check=False).stdout.decode().splitlines():
             key, _, value = line.strip().partition(":")
             fields[key] = value.strip()
-        if int(fields["Width"]) == BOARD_WIDTH:
+        if fields.get("Width") == str(BOARD_WIDTH):
             return int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
-    raise RuntimeError("no board window on the screen")
+    return None
 
 
 def one_game(tools, argv, xserver, rng):
@@ -51,7 +53,7 @@ def one_game(tools, argv, xserver, rng):
     try:
         launched.next_map()
         go_to_board(xserver, launched, BOARD_WIDTH)
-        left, top = board_origin(xserver, launched.pid)
+        left, top = wait_for("the board window", lambda: board_origin(xserver, launched.pid))
         steps = []
         for column in MOVES:
             x, y = button_centre(int(column))
@@ -76,7 +78,11 @@ def play(tools, xserver, programs, games, seed=16):
     lags = {name: [] for name, _ in programs}
     for round_ in range(games):
         for name, argv in (programs if round_ % 2 == 0 else programs[::-1]):
-            lags[name].append(one_game(tools, argv, xserver, rng))
+            try:
+                lags[name].append(one_game(tools, argv, xserver, rng))
+            except (AssertionError, RuntimeError, subprocess.SubprocessError) as problem:
+                print(f"lag.py: a game of {name} lost: {problem}", file=sys.stderr)
+                lags[name].append(None)
     return lags
 
 
