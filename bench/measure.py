@@ -15,7 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The private X server of the end-to-end test.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from handlers import benchmark_times, handler_instructions, idle_repaints  # noqa: E402
-from xprocess import Launched, cpu_sample, memory_kib  # noqa: E402
+from lag import FIGURES as LAG_FIGURES, cells as lag_cells, play as play_games  # noqa: E402
+from xprocess import Launched, cpu_sample, go_to_board, memory_kib  # noqa: E402
 from sessions import XSession  # noqa: E402
 
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
@@ -64,7 +65,7 @@ def idle(tools, argv, xserver, seconds, to_board):
     try:
         launched.next_map()
         if to_board:
-            go_to_board(xserver, launched)
+            go_to_board(xserver, launched, BOARD_WIDTH)
         time.sleep(2)
         pids = [launched.pid, xserver.server.pid, xserver.window_manager.pid]
         before = [cpu_sample(p) for p in pids]
@@ -92,14 +93,6 @@ def median_lowest(values, digits):
     return f"{statistics.median(values):.{digits}f} ({min(values):.{digits}f})"
 
 
-def go_to_board(xserver, launched):
-    """ "J" on the splash window; returns once the board window is mapped."""
-    found = xserver.run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(launched.pid))
-    window = found.stdout.split()[0].decode()
-    xserver.run("xdotool", "windowactivate", "--sync", window, "key", "j")
-    launched.next_map(timeout=60, min_width=BOARD_WIDTH)
-
-
 def idle_instructions(tools, argv, xserver, seconds, to_board):
     """Instructions a second the program executes while idle, counted by
     callgrind: what the program itself does, apart from the kernel, the
@@ -111,7 +104,7 @@ def idle_instructions(tools, argv, xserver, seconds, to_board):
         try:
             launched.next_map(timeout=60)
             if to_board:
-                go_to_board(xserver, launched)
+                go_to_board(xserver, launched, BOARD_WIDTH)
             time.sleep(3)
             control = ["callgrind_control", str(launched.pid)]
             subprocess.run(control[:1] + ["--instr=on"] + control[1:], capture_output=True, check=True)
@@ -218,6 +211,17 @@ def instruction_rows(instructions, floor, clock, count):
              *[""] * (count - 1), f"{floor:,.0f} (caption floor); {clock:,.0f} (caption and clock)", "", "")]
 
 
+def lag_rows(games, lags, names):
+    """The lag of each game build beside the program's twin that runs every
+    tick: a tick let pass must never delay what a player sees."""
+    game_cells = [lag_cells(lags[name]) for name in names]
+    twin = lag_cells(lags["every tick"])
+    what = f"{games} fresh first games each, in turn"
+    return [(f"Lag from the winning click to the winner window mapped, ms, {figure}, {what}",
+             *[c[i] for c in game_cells], f"{twin[i]} (every tick run)", "as with every tick run", "")
+            for i, figure in enumerate(LAG_FIGURES)]
+
+
 def handler_rows(times, instructions):
     labels = {
         "BM_Timer1Tick/0": ("Timer1 tick (matrix mirror), empty board", True),
@@ -263,7 +267,7 @@ def print_table(rows, names):
 
 def find_tools(build):
     tools = {"quarvel": os.path.join(build, "quarvel")}
-    for name in ("bare_qt", "mapwait", "bench_handlers", "idle_repaints"):
+    for name in ("bare_qt", "mapwait", "lagclick", "quarvel_every_tick", "bench_handlers", "idle_repaints"):
         tools[name] = os.path.join(build, "bench", name)
     missing = [path for path in tools.values() if not os.access(path, os.X_OK)]
     if missing:
@@ -282,6 +286,8 @@ def main():
     parser.add_argument("--instr-seconds", type=int, default=10,
                         help="seconds of idle instruction count under callgrind")
     parser.add_argument("--repaint-seconds", type=int, default=60, help="virtual seconds of the repaint count")
+    parser.add_argument("--games", type=int, default=24,
+                        help="fresh first games of each build for the lag to the winner window (0: none)")
     parser.add_argument("--before", metavar="EXECUTABLE",
                         help="another build of the game, measured in the same run for comparison")
     args = parser.parse_args()
@@ -306,6 +312,8 @@ def main():
         idled = idle_rounds(tools, xserver, args.idle, args.rounds, runs)
         board = [idled[f"board {name}"] for name in names]
         splash = [idled[f"splash {name}"] for name in names]
+        players = [(name, [path]) for name, path in games] + [("every tick", [tools["quarvel_every_tick"]])]
+        lags = play_games(tools, xserver, players, args.games) if args.games else None
         instructions = (idle_instructions(tools, [tools["quarvel"]], xserver, args.instr_seconds, True),
                         idle_instructions(tools, [tools["bare_qt"], "--caption"], xserver, args.instr_seconds,
                                           False),
@@ -317,6 +325,7 @@ def main():
                 + idle_rows(args.idle, args.rounds, "board shown", board, idled["caption"], "caption floor")
                 + reference_rows(args.idle, args.rounds, idled["clock"], len(names))
                 + idle_rows(args.idle, args.rounds, "splash shown", splash, idled["label"], "label floor")
+                + (lag_rows(args.games, lags, names) if lags else [])
                 + instruction_rows(*instructions, len(names))
                 + widen(rows, len(names)), names)
     print(f"\nLoad average (1 min) before and after: {load_before[0]:.2f}, {load_after[0]:.2f}"

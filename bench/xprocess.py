@@ -60,6 +60,14 @@ class Launched:
             self.process.wait()
 
 
+def go_to_board(xserver, launched, board_width):
+    """ "J" on the splash window; returns once the board window is mapped."""
+    found = xserver.run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(launched.pid))
+    window = found.stdout.split()[0].decode()
+    xserver.run("xdotool", "windowactivate", "--sync", window, "key", "j")
+    launched.next_map(timeout=60, min_width=board_width)
+
+
 def memory_kib(pid):
     """Resident set and proportional set size, in KiB."""
     values = {}

@@ -31,12 +31,12 @@ PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev
 # through XWayland, each with a session bus, the accessibility bus read
 # through pyatspi, and a PulseAudio server recorded with parec and
 # measured with sox; one plays on Wayland itself (Qt's Wayland platform).
-# The benchmarks are built with the tests; their X helper needs xcb's
-# Damage extension. The Debian package is built twice from a git clone,
-# the second time under faketime, and checked by lintian and by
+# The benchmarks are built with the tests; their X helpers need xcb's
+# Damage and XTEST extensions. The Debian package is built twice from a git
+# clone, the second time under faketime, and checked by lintian and by
 # hardening-check (only devscripts has it). clang-format checks the C++'s
 # formatting.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev clang clang-format libclang-rt-14-dev python3-pil python3-numpy
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev clang clang-format libclang-rt-14-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db
     xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter kwin-wayland xwayland qt6-wayland

@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <exception>
 
+#ifdef QUARVEL_EVERY_TICK
+#include "EveryTick.h"
+#endif
+
 int main(int argc, char** argv)
 {
     if (const auto answer = ReadCommandLine(argc, argv))
@@ -39,7 +43,12 @@ int main(int argc, char** argv)
     try {
         qtforms::QtBackend backend;
         backend.SetApplicationIcon(assets::ApplicationIco());
+#ifdef QUARVEL_EVERY_TICK
+        EveryTick timers(backend);
+        TApplication app(backend, timers, backend);
+#else
         TApplication app(backend, backend, backend);
+#endif
         return RunProgram(app, stderr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quarvel: démarrage impossible : %s\n", e.what());

@@ -56,7 +56,11 @@ TForm1::TForm1()
                             .Caption = "&Quitter",
                             .TabOrder = 1,
                             .OnClick = Handler(this, &TForm1::Button2Click)});
-    // A hidden window's flashing title shows nothing.
+    // Hidden, the title's flashes show nothing. Letting them pass may leave
+    // the title in another colour than with every flash run, which no one
+    // ever sees: the splash is hidden only until the loop first shows it,
+    // before its first flash is due, and for good once the board has taken
+    // its place.
     Timer1 = AddTimer({.Name = "Timer1",
                        .Interval = 200,
                        .Enabled = true,

@@ -182,8 +182,6 @@ constexpr TDiagonalLine DiagonalLines[12] = {
 std::int32_t CodeOf(TColor colour);
 const std::string& CodeText(std::int32_t code);
 void StartClock();
-int FourAt(int i, int j, int di, int dj);
-int FourOnLine(const TDiagonalLine& line);
 }  // namespace
 
 void TForm2::Button1Click(TObject*)
@@ -269,18 +267,10 @@ void TForm2::Timer2Timer(TObject*)
     // window's show) does not stop it: the whole tick judges one matrix.
     if (matrixBeforeReset_)
         return;
-    DrawCheck();
-    for (const TDiagonalLine& line : DiagonalLines)
-        if (const int code = FourOnLine(line))
-            WinAction(code);
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 7; ++j)
-            if (const int code = FourAt(i, j, 1, 0))
-                WinAction(code);
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 4; ++j)
-            if (const int code = FourAt(i, j, 0, 1))
-                WinAction(code);
+    const TFindings found = FindResults(BoardMatrix);
+    DrawCheck(found);
+    for (int k = 0; k < found.Fours; ++k)
+        WinAction(found.Winners[static_cast<std::size_t>(k)]);
 }
 
 void TForm2::Timer3Timer(TObject*)
@@ -378,34 +368,48 @@ const std::string& CodeText(std::int32_t code)
 namespace {
 // The winner's code when the four cells from (i, j) on, one (di, dj) step
 // apart, hold a four; otherwise 0.
-int FourAt(int i, int j, int di, int dj)
+int FourAt(const TMatrix& m, int i, int j, int di, int dj)
 {
-    const std::int32_t code = BoardMatrix[i][j];
-    if (code != 0 && BoardMatrix[i + di][j + dj] == code && BoardMatrix[i + 2 * di][j + 2 * dj] == code &&
-        BoardMatrix[i + 3 * di][j + 3 * dj] == code)
+    const std::int32_t code = m[i][j];
+    if (code != 0 && m[i + di][j + dj] == code && m[i + 2 * di][j + 2 * dj] == code &&
+        m[i + 3 * di][j + 3 * dj] == code)
         return code;
     return 0;
 }
 
-int FourOnLine(const TDiagonalLine& line)
+int FourOnLine(const TMatrix& m, const TDiagonalLine& line)
 {
     for (int w = 0; w + 4 <= line.Cells; ++w)
-        if (const int code = FourAt(line.Row + w, line.Column + line.Direction * w, 1, line.Direction))
+        if (const int code = FourAt(m, line.Row + w, line.Column + line.Direction * w, 1, line.Direction))
             return code;
     return 0;
 }
 }  // namespace
 
-// Only the top row is read: discs settle from the bottom, so a full top row
-// is a full board.
-void TForm2::DrawCheck()
+TFindings FindResults(const TMatrix& m)
 {
-    BoardFull = 1;
-    for (int j = 1; j <= 7; ++j)
-        if (BoardMatrix[1][j] == 0) {
-            BoardFull = 0;
-            break;
-        }
+    TFindings found;
+    // Only the top row is read: discs settle from the bottom, so a full top
+    // row is a full board.
+    found.TopRowFull = std::all_of(&m[1][1], &m[1][8], [](std::int32_t code) { return code != 0; });
+    const auto four = [&found](int code) {
+        if (code != 0)
+            found.Winners[static_cast<std::size_t>(found.Fours++)] = static_cast<std::int8_t>(code);
+    };
+    for (const TDiagonalLine& line : DiagonalLines)
+        four(FourOnLine(m, line));
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 7; ++j)
+            four(FourAt(m, i, j, 1, 0));
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 4; ++j)
+            four(FourAt(m, i, j, 0, 1));
+    return found;
+}
+
+void TForm2::DrawCheck(const TFindings& found)
+{
+    BoardFull = found.TopRowFull ? 1 : 0;
     if (BoardFull == 1)
         Form6->Show();
 }
@@ -460,30 +464,6 @@ std::string TForm2::AccessibleDescription() const
 // What a tick can change. A tick of the mirror or of the judge that would
 // write what is already there is let pass, and its timer sleeps until the
 // state it reads has changed: the program then wakes only to draw.
-namespace {
-bool TopRowFull()
-{
-    for (int j = 1; j <= 7; ++j)
-        if (BoardMatrix[1][j] == 0)
-            return false;
-    return true;
-}
-
-// Whether the judge, reading BoardMatrix as it is now, finds a draw or a four.
-bool MatrixHoldsAResult()
-{
-    if (TopRowFull())
-        return true;
-    for (const TDiagonalLine& line : DiagonalLines)
-        if (FourOnLine(line))
-            return true;
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 7; ++j)
-            if ((i <= 3 && FourAt(i, j, 1, 0)) || (j <= 4 && FourAt(i, j, 0, 1)))
-                return true;
-    return false;
-}
-}  // namespace
 
 // The matrix and its labels already hold what a mirror tick would write.
 bool TForm2::MatrixMirrorsTheDiscs() const
@@ -510,11 +490,12 @@ std::int64_t TForm2::MirrorQuiet() const
     return MatrixMirrorsTheDiscs() && !matrixBeforeReset_ ? TTimer::Forever : 0;
 }
 
-// With neither a draw nor a four in the matrix, and the last draw check's
-// flag down, the judge finds nothing: only the clock can change.
+// The judge's tick changes nothing but the clock when it skips the matrix
+// (it is from before the reset), or when it finds nothing there and the draw
+// check's flag is already down.
 std::int64_t TForm2::JudgeQuiet() const
 {
-    if (BoardFull != 0 || MatrixHoldsAResult())
+    if (!matrixBeforeReset_ && (BoardFull != 0 || !FindResults(BoardMatrix).Nothing()))
         return 0;
     return MsUntilTheClockMoves();
 }

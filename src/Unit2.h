@@ -24,6 +24,8 @@ private:
     int number_;
 };
 
+struct TFindings;
+
 class TForm2 : public TForm {
 public:
     TForm2();
@@ -92,7 +94,7 @@ private:
     std::int64_t MsUntilTheClockMoves() const;
     std::int64_t MirrorQuiet() const;
     std::int64_t JudgeQuiet() const;
-    void DrawCheck();
+    void DrawCheck(const TFindings& found);
     void WinAction(int code);
 };
 
@@ -101,7 +103,8 @@ extern TForm2* Form2;
 // The discs as cell codes (0 empty, 1 red, 2 yellow), BoardMatrix[i][j] for
 // row i = 1 (top) to 6 and column j = 1 to 7; refreshed by Timer1, read by
 // the judge.
-extern std::int32_t BoardMatrix[7][8];
+using TMatrix = std::int32_t[7][8];
+extern TMatrix BoardMatrix;
 // The game clock's start: the time of day, cut to the whole second.
 extern TTime StartTime;
 // The beginning of that second on the steady clock, from which the clock
@@ -111,6 +114,19 @@ extern std::int64_t StartTicks;
 extern std::string MarqueeText;
 // Set by the draw check: 1 when the top row was found full.
 extern std::uint8_t BoardFull;
+
+// What the judge finds in a matrix: whether its top row is full, and the
+// winner's code (1 red, 2 yellow) of each four in the order the checks find
+// them: one for each diagonal line that holds one (lines 1 to 12), then each
+// vertical window, then each horizontal one. Timer2's tick acts on it, and
+// its quiet asks whether it found nothing.
+struct TFindings {
+    bool TopRowFull = false;
+    int Fours = 0;
+    std::array<std::int8_t, 12 + 21 + 24> Winners{};
+    bool Nothing() const { return !TopRowFull && Fours == 0; }
+};
+TFindings FindResults(const TMatrix& matrix);
 
 // The credit line the caption scrolls, as the program starts with it.
 std::string InitialMarqueeText();

@@ -12,8 +12,14 @@ add_executable(qt_backend_test
   qt/BackendTest.cpp
   qt/BellTest.cpp
   qt/PlatformTest.cpp
+  qt/QtManualTime.cpp
+  qt/QtTimerTest.cpp
 )
-target_link_libraries(qt_backend_test PRIVATE forms_qt quarvel_assets quarvel_qt_testing Qt6::Test GTest::gtest)
+# The timer host runs the test scheduler's cases (forms/TimerSuite.h) and the
+# idle scripts of the whole program (game/IdleScripts.h).
+target_include_directories(qt_backend_test PRIVATE forms game)
+target_link_libraries(qt_backend_test PRIVATE forms_qt quarvel_harness quarvel_assets quarvel_qt_testing Qt6::Test
+                      GTest::gtest)
 gtest_discover_tests(qt_backend_test
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qt
   DISCOVERY_MODE PRE_TEST)

@@ -4,94 +4,46 @@
 
 IScheduler::TimerId ManualScheduler::StartTimer(int intervalMs, int order, std::function<void()> tick)
 {
-    if (static_cast<int>(timers_.size()) >= limit_ || intervalMs <= 0)
+    if (engine_.RunningTimers() >= limit_)
         return 0;
-    const TimerId id = nextId_++;
-    timers_.emplace(id, Entry{intervalMs, order, now_ + intervalMs, 0, std::move(tick)});
-    return id;
-}
-
-void ManualScheduler::StopTimer(TimerId id)
-{
-    timers_.erase(id);
-}
-
-void ManualScheduler::SetQuiet(TimerId id, std::int64_t ms)
-{
-    const auto it = timers_.find(id);
-    if (it == timers_.end())
-        return;
-    std::int64_t& until = it->second.quietUntil;
-    if (ms <= 0)
-        until = std::min(until, now_);
-    else
-        until = ms >= Forever - now_ ? Forever : now_ + ms;
+    return engine_.StartTimer(intervalMs, order, std::move(tick));
 }
 
 TTime ManualScheduler::Now()
 {
-    return ((dayBase_ + now_) % MsPerDay + MsPerDay) % MsPerDay;
+    return ((dayBase_ + engine_.Now()) % MsPerDay + MsPerDay) % MsPerDay;
 }
 
-void ManualScheduler::SetTimeOfDay(TTime t)
+void ManualScheduler::MoveTo(std::int64_t t)
 {
-    dayBase_ = t - now_;
+    clock_.Set(t);
+    engine_.NewEvent();
 }
 
-// Every tick of every timer is visited in order, those let pass included,
-// so that a timer woken by another's tick at the same moment ticks after it
-// exactly when it would have, had no tick been let pass.
-bool ManualScheduler::FireNext(std::int64_t until)
+void ManualScheduler::Fire(std::int64_t alarm)
 {
-    // Only a tick or the test between two advances changes what the
-    // timers read: a tick let pass changes nothing.
-    if (check_ && unchecked_)
-        check_();
-    unchecked_ = false;
-    auto next = timers_.end();
-    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-        const Entry& e = it->second;
-        if (e.due > until)
-            continue;
-        if (next == timers_.end() || e.due < next->second.due ||
-            (e.due == next->second.due && e.order < next->second.order))
-            next = it;
-    }
-    if (next == timers_.end())
-        return false;
-    now_ = next->second.due;
-    next->second.due += next->second.interval;
-    if (now_ < next->second.quietUntil)
-        return true;
-    if (lastRun_ != now_)
-        ++wakeUps_;
-    lastRun_ = now_;
-    unchecked_ = true;
-    // The handler may stop or start timers, this one included.
-    auto tick = next->second.tick;
-    tick();
-    return true;
+    MoveTo(std::max(alarm, clock_.Time()));
+    engine_.RunDue();
 }
 
 void ManualScheduler::Advance(std::int64_t ms)
 {
-    const std::int64_t until = now_ + ms;
-    unchecked_ = true;
-    while (FireNext(until)) {}
-    now_ = until;
+    const std::int64_t until = clock_.Time() + ms;
+    for (;;) {
+        // The program is about to wait: the quiets are asked, the alarm set.
+        engine_.Refresh();
+        if (engine_.Alarm() > until)
+            break;
+        Fire(engine_.Alarm());
+    }
+    MoveTo(until);
 }
 
 bool ManualScheduler::AdvanceToNextTick()
 {
-    if (check_)
-        check_();
-    unchecked_ = false;
-    std::int64_t first = Forever;
-    for (const auto& [id, e] : timers_)
-        first = std::min(first, FirstTickAfterQuiet(e.due, e.interval, e.quietUntil));
-    if (first == Forever)
+    engine_.Refresh();
+    if (engine_.Alarm() == Forever)
         return false;
-    while (FireNext(first)) {}
-    now_ = first;
+    Fire(engine_.Alarm());
     return true;
 }

@@ -31,36 +31,21 @@ public:
     // Starts a repeating timer whose first tick comes one interval from now.
     // Its rhythm is fixed from then on: it ticks at the start plus whole
     // intervals, one tick however late. Timers due at the same moment tick in
-    // increasing `order`. Returns 0 when no timer can be started.
+    // increasing `order`. Returns 0 when no timer can be started, and for an
+    // interval of 0 or less. TimerEngine is the one implementation.
     virtual TimerId StartTimer(int intervalMs, int order, std::function<void()> tick) = 0;
     virtual void StopTimer(TimerId id) = 0;
     // Lets the ticks of a running timer pass unseen for the next `ms`
     // milliseconds (Forever: until told otherwise), so that nothing wakes
     // for them. The timer keeps its rhythm: it ticks again at the first time
-    // of its rhythm after the quiet. 0 ends a quiet now and leaves a running
-    // timer as it is.
+    // of its rhythm at or after the end of the quiet. 0 ends a quiet now and
+    // leaves a running timer as it is.
     virtual void SetQuiet(TimerId id, std::int64_t ms) = 0;
     // Called whenever time is about to pass: before the program waits for
-    // its next event, and between two ticks due at the same moment. The
-    // application sets its timers' quiets there.
+    // its next event, and after every tick, also between two ticks due at
+    // the same moment. The application sets its timers' quiets there.
     virtual void SetQuietCheck(std::function<void()> check) = 0;
 };
-
-// A timer's rhythm: it ticks at `due` and every `interval` after that. The
-// first of its times at or after `t`.
-constexpr std::int64_t FirstTickAtOrAfter(std::int64_t due, std::int64_t interval, std::int64_t t)
-{
-    return due >= t ? due : due + (t - due + interval - 1) / interval * interval;
-}
-
-// The first of its times that a quiet lasting until `quietUntil` does not
-// let pass: IScheduler::Forever when the quiet has no end.
-constexpr std::int64_t FirstTickAfterQuiet(std::int64_t due, std::int64_t interval, std::int64_t quietUntil)
-{
-    if (due < quietUntil && quietUntil == IScheduler::Forever)
-        return IScheduler::Forever;
-    return FirstTickAtOrAfter(due, interval, quietUntil);
-}
 
 class IClock {
 public:
@@ -68,7 +53,8 @@ public:
     // The local time of day.
     virtual TTime Now() = 0;
     // Milliseconds from an arbitrary origin on a clock that never goes back
-    // and does not follow changes of the time of day.
+    // and does not follow changes of the time of day: the moment of the
+    // event being handled, the same for all it does (TimerEngine::Now).
     virtual std::int64_t Ticks() = 0;
 };
 

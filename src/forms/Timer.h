@@ -10,9 +10,21 @@
 #include <functional>
 #include <string>
 
-// How long from now, in milliseconds, the ticks of a timer can change
-// nothing: 0 when the next tick may change something, TTimer::Forever when
-// none can until something the tick reads has changed.
+// A timer's quiet: how long from now, in milliseconds, its ticks can change
+// nothing; 0 when the next tick may change something, TTimer::Forever when
+// none can until something the tick reads has changed. The ticks within
+// that time pass unseen and are never run later; the timer keeps its rhythm.
+//
+// What it may read: what its tick reads (controls, the unit's variables) and
+// the steady clock (TickCount). Its answer counts from that reading of the
+// clock, the moment of the event, so a quiet that depends on the clock says
+// how long until the clock makes a difference to the tick.
+// What wakes it: it is asked again after every event and every tick the
+// application dispatches, since either may have changed what it reads, and
+// when the second of the time of day changes; its timer also ticks at the
+// first time of its rhythm once its answer has run out. Nothing else changes
+// what a tick reads: anything else the tick depends on must be in the answer.
+// It changes nothing. When it throws, the tick runs.
 using TQuietEvent = std::function<std::int64_t()>;
 
 class TTimer : public TObject {

@@ -34,9 +34,11 @@ std::ostream& operator<<(std::ostream& out, const FormName& form)
     return out << Described(form);
 }
 
-ProgramHarness::ProgramHarness(Options options) : app_(std::make_unique<TApplication>(backend, scheduler, scheduler))
+ProgramHarness::ProgramHarness(Options options)
+    : time_(options.time ? *options.time : scheduler),
+      app_(std::make_unique<TApplication>(backend, time_.Scheduler(), time_))
 {
-    scheduler.SetTimeOfDay(options.timeOfDay);
+    time_.SetTimeOfDay(options.timeOfDay);
     app_->Initialize();
     CreateForms(*app_);
     for (const auto& form : app_->Forms())
@@ -63,7 +65,7 @@ void ProgramHarness::setTime(std::string_view timeOfDay)
     const int fields = std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms);
     if (fields < 3)
         throw std::invalid_argument("not a time of day: " + text);
-    scheduler.SetTimeOfDay(((h * 60 + m) * 60 + s) * TTime{1000} + ms);
+    time_.SetTimeOfDay(((h * 60 + m) * 60 + s) * TTime{1000} + ms);
 }
 
 static char DiscLetter(TColor colour)

@@ -1,7 +1,8 @@
 // The whole program, headless, in virtual time: the seven windows built in
 // order on a recording backend and a manual scheduler that is also the
-// clock. The helpers speak the game: play("4455"), board(), press(...).
-// No test framework here, so that soak tests and benchmarks can use it too.
+// clock, or another time moved by hand (the Qt timer host's). The helpers
+// speak the game: play("4455"), board(), press(...). No test framework
+// here, so that soak tests and benchmarks can use it too.
 #pragma once
 
 #include "Application.h"
@@ -36,6 +37,9 @@ public:
         bool run = true;
         // The time of day at start-up.
         TTime timeOfDay = 0;
+        // The time the program runs on; the harness's own scheduler when
+        // not given.
+        IManualTime* time = nullptr;
     };
     ProgramHarness() : ProgramHarness(Options{}) {}
     explicit ProgramHarness(Options options);
@@ -48,10 +52,11 @@ public:
 
     // Clicks the column buttons named by the digits 1 to 7, in order.
     void play(std::string_view columns);
-    void advance(std::int64_t ms) { scheduler.Advance(ms); }
+    IManualTime& time() { return time_; }
+    void advance(std::int64_t ms) { time_.Advance(ms); }
     // Advances to the given point of virtual time since start-up.
-    void advanceTo(std::int64_t elapsedMs) { scheduler.Advance(elapsedMs - scheduler.Elapsed()); }
-    std::int64_t elapsed() const { return scheduler.Elapsed(); }
+    void advanceTo(std::int64_t elapsedMs) { time_.Advance(elapsedMs - time_.Elapsed()); }
+    std::int64_t elapsed() const { return time_.Elapsed(); }
     // "hh:mm:ss" or "hh:mm:ss.mmm": the time of day from now on.
     void setTime(std::string_view timeOfDay);
 
@@ -95,5 +100,6 @@ public:
     RecordingBackend backend;
 
 private:
+    IManualTime& time_;
     std::unique_ptr<TApplication> app_;
 };

@@ -1,13 +1,12 @@
 // The Qt backend on small forms of its own: drawing of every control kind,
-// partial repaints, keys, close requests, activation, the error box and
-// timers.
+// partial repaints, keys, close requests, activation and the error box. Its
+// timers have tests of their own (QtTimerTest.cpp).
 #include "Application.h"
 #include "Assets.h"
 #include "FormWindow.h"
 #include "ManualScheduler.h"
 #include "Dib.h"
 #include "QtBackend.h"
-#include "TimerHost.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -329,52 +328,6 @@ TEST_F(BackendTest, FirstShowingPutsTheFrameWhereTheFormsPlacedIt)
     EXPECT_EQ(Window(*main).frameGeometry().topLeft(), QPoint(main->Left(), main->Top()));
     EXPECT_EQ(Window(*main).size(), QSize(320, 200));
     EXPECT_EQ(Window(*main).windowTitle(), QStringLiteral("Échantillon"));
-}
-
-TEST_F(BackendTest, TimerTicksAndMayStopItselfInsideItsTick)
-{
-    int ticks = 0;
-    IScheduler::TimerId id = 0;
-    id = backend.StartTimer(0, 0, [&] {
-        ++ticks;
-        backend.StopTimer(id);
-    });
-    ASSERT_NE(id, 0u);
-    Settle();
-    Settle();
-    EXPECT_EQ(ticks, 1);
-}
-
-// The one Qt timer is set for the next tick that may change something;
-// quiet timers do not count, and a woken one keeps its rhythm.
-TEST(TimerHost, ArmsItsQtTimerForTheNextTickThatMayChangeSomething)
-{
-    qtforms::TimerHost host;
-    const std::int64_t before = qtforms::TimerHost::Now();
-    const auto slow = host.Start(1000, 0, [] {});
-    const auto fast = host.Start(300, 1, [] {});
-    const std::int64_t after = qtforms::TimerHost::Now();
-    const auto armedAt = [&](std::int64_t ms) {
-        return host.ArmedFor() >= before + ms * 1'000'000 && host.ArmedFor() <= after + ms * 1'000'000;
-    };
-    host.Refresh();
-    EXPECT_TRUE(armedAt(300));
-    host.SetQuiet(fast, IScheduler::Forever);
-    host.Refresh();
-    EXPECT_TRUE(armedAt(1000));
-    host.SetQuiet(fast, 450);  // its ticks at 300 and 600 ms pass: 600 is still within the quiet
-    host.Refresh();
-    EXPECT_TRUE(armedAt(600) || armedAt(900));
-    host.SetQuiet(slow, IScheduler::Forever);
-    host.SetQuiet(fast, IScheduler::Forever);
-    host.Refresh();
-    EXPECT_EQ(host.ArmedFor(), -1) << "nothing to wake for";
-    host.SetQuiet(fast, 0);
-    host.Refresh();
-    EXPECT_TRUE(armedAt(300)) << "woken, at the next time of its rhythm";
-    host.Stop(fast);
-    host.Stop(slow);
-    EXPECT_EQ(host.ArmedFor(), -1);
 }
 
 // The icons and the glyph read without Qt's image plugins are the pictures

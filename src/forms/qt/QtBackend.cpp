@@ -15,8 +15,6 @@
 #include <QStyleFactory>
 #include <QTimer>
 
-#include <chrono>
-
 namespace qtforms {
 
 namespace {
@@ -122,27 +120,29 @@ void QtBackend::Quit()
 
 IScheduler::TimerId QtBackend::StartTimer(int intervalMs, int order, std::function<void()> tick)
 {
-    return timers_->Start(intervalMs, order, std::move(tick));
+    return timers_->Scheduler().StartTimer(intervalMs, order, std::move(tick));
 }
 
 void QtBackend::StopTimer(TimerId id)
 {
-    timers_->Stop(id);
+    timers_->Scheduler().StopTimer(id);
 }
 
 void QtBackend::SetQuiet(TimerId id, std::int64_t ms)
 {
-    timers_->SetQuiet(id, ms);
+    timers_->Scheduler().SetQuiet(id, ms);
 }
 
 void QtBackend::SetQuietCheck(std::function<void()> check)
 {
-    timers_->SetCheck(std::move(check));
+    timers_->Scheduler().SetQuietCheck(std::move(check));
 }
 
 TTime QtBackend::Now()
 {
-    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    // The time of day at the moment of the event being handled, the one
+    // Ticks gives: a tick that runs late reads the time it was due.
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch() - timers_->SinceNow();
     // Local time looks at the time zone file on every call, and the clock
     // reads the time twenty times a second. The offset only changes twice a
     // year: read it again once a second.
@@ -156,8 +156,7 @@ TTime QtBackend::Now()
 
 std::int64_t QtBackend::Ticks()
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return timers_->Now();
 }
 
 void QtBackend::ShowError(const std::string& title, const std::string& text)

@@ -1,62 +1,59 @@
-// The forms layer's timers on Qt's event loop: one precise Qt timer, armed
-// for the next tick that may change something, stands for all of them.
+// The forms layer's timers on Qt's event loop: the timer engine of the
+// layer, given the monotonic clock and one precise Qt timer as its alarm.
+// Before every wait of the loop the timers' quiets are asked and the alarm
+// set for the next tick that may change something.
 #pragma once
 
-#include "Services.h"
+#include "TimerEngine.h"
 
 #include <QBasicTimer>
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
-#include <map>
 
 namespace qtforms {
 
-class TimerHost : public QObject {
+class TimerHost : public QObject, private TimerEngine::IAlarmClock {
 public:
-    // Runs `check` each time Qt's loop is about to wait.
-    TimerHost();
+    // Milliseconds on a steady clock.
+    using Clock = std::function<std::int64_t()>;
+    // On the monotonic clock, unless given another (a test's, which then
+    // calls ClockSet each time it moves it).
+    explicit TimerHost(Clock clock = {});
 
-    IScheduler::TimerId Start(int intervalMs, int order, std::function<void()> tick);
-    void Stop(IScheduler::TimerId id);
-    void SetQuiet(IScheduler::TimerId id, std::int64_t ms);
-    void SetCheck(std::function<void()> check) { check_ = std::move(check); }
+    IScheduler& Scheduler() { return engine_; }
+    // The moment of the event being handled (TimerEngine::Now).
+    std::int64_t Now() { return engine_.Now(); }
+    // How far the clock has moved on since that moment.
+    std::int64_t SinceNow() { return Read() - engine_.Now(); }
+    std::int64_t WakeUps() const { return engine_.WakeUps(); }
+    int RunningTimers() const { return engine_.RunningTimers(); }
 
-    // Asks the forms layer for its timers' quiets and sets the one Qt timer
-    // for the next tick that may change something: done before every wait.
-    void Refresh();
-
-    // Nanoseconds on the monotonic clock.
-    static std::int64_t Now();
-    // When the single Qt timer is set to fire, or -1 when it is not.
+    // When the next tick that may change something is due, or
+    // IScheduler::Forever.
+    std::int64_t Alarm() const { return engine_.Alarm(); }
+    // When the Qt timer is set to go off, by the clock, or
+    // IScheduler::Forever when it is not set.
     std::int64_t ArmedFor() const { return armedFor_; }
+    // The clock was moved by hand: the Qt timer is set again from its new
+    // time, at once if the alarm is due.
+    void ClockSet();
+
+    // Asks the timers' quiets and sets the alarm, as before a wait.
+    void Refresh();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    struct Entry {
-        std::int64_t interval;
-        int order;
-        // The next time of its rhythm that has not passed yet.
-        std::int64_t due;
-        // Times of its rhythm before this one pass unseen.
-        std::int64_t quietUntil;
-        std::function<void()> tick;
-    };
-    void RunDue();
-    void Check();
-    void Arm();
+    std::int64_t Read() override;
+    void SetAlarm(std::int64_t at) override;
 
-    std::map<IScheduler::TimerId, Entry> entries_;
-    std::function<void()> check_;
-    IScheduler::TimerId nextId_ = 1;
+    Clock clock_;
+    TimerEngine engine_{*this};
     QBasicTimer alarm_;
-    std::int64_t armedFor_ = -1;
-    // Ticks are being run, and the one running is due at ticking_.
-    bool running_ = false;
-    std::int64_t ticking_ = 0;
+    std::int64_t armedFor_ = IScheduler::Forever;
 };
 
 }  // namespace qtforms

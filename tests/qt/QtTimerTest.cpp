@@ -1,0 +1,50 @@
+// The Qt timer host of the program, on a real Qt event loop with a fake
+// clock: the timer cases of the test scheduler, and the idle scripts of the
+// whole program, which must show the same things at the same moments as on
+// the test scheduler with every tick run.
+#include "IdleScripts.h"
+#include "QtManualTime.h"
+#include "TimerSuite.h"
+
+INSTANTIATE_TYPED_TEST_SUITE_P(QtHost, TimerSuite, QtManualTime);
+
+namespace {
+
+// The host's one Qt timer is set for the next tick that may change
+// something: quiet timers do not count, and a woken one keeps its rhythm.
+TEST(QtTimerHost, SetsItsQtTimerForTheNextTickThatMayChangeSomething)
+{
+    QtManualTime time;
+    IScheduler& timers = time.Scheduler();
+    const auto slow = timers.StartTimer(1000, 1, [] {});
+    const auto fast = timers.StartTimer(300, 2, [] {});
+    EXPECT_EQ(time.Host().ArmedFor(), 300);
+    timers.SetQuiet(fast, IScheduler::Forever);
+    EXPECT_EQ(time.Host().ArmedFor(), 1000);
+    timers.SetQuiet(fast, 450);  // its tick at 300 passes; the one at 600 comes after the quiet
+    EXPECT_EQ(time.Host().ArmedFor(), 600);
+    timers.SetQuiet(slow, IScheduler::Forever);
+    timers.SetQuiet(fast, IScheduler::Forever);
+    EXPECT_EQ(time.Host().ArmedFor(), IScheduler::Forever) << "nothing to wake for";
+    time.Advance(700);
+    timers.SetQuiet(fast, 0);
+    EXPECT_EQ(time.Host().ArmedFor(), 900) << "woken, at the next time of its rhythm";
+    EXPECT_EQ(time.WakeUps(), 0);
+    timers.StopTimer(fast);
+    timers.StopTimer(slow);
+    EXPECT_EQ(time.Host().ArmedFor(), IScheduler::Forever);
+}
+
+class OnTheQtTimerHost : public ::testing::TestWithParam<idle::ScriptRow> {};
+
+TEST_P(OnTheQtTimerHost, EverythingShowsAtTheSameMomentAsWithEveryTickRun)
+{
+    QtManualTime time;
+    const std::vector<std::string> seen = idle::Seen(GetParam().script, false, &time);
+    EXPECT_GT(seen.size(), 10u);
+    EXPECT_EQ(seen, idle::Seen(GetParam().script, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(IdleScripts, OnTheQtTimerHost, ::testing::ValuesIn(idle::Scripts()), idle::NameOf);
+
+}  // namespace
