@@ -20,7 +20,7 @@ import sys
 import board
 from game import BURST_SECONDS, Checks, Quarvel, expect_board, expect_centred, play, show_board
 from layout import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, DRAW_DISC_CENTRES, QUESTION_BOX, RED, SPLASH,
-                    TURN_CENTRE, WINNER, WINNER_DISC_CENTRE, YELLOW, YES_BUTTON_CENTRE, button_centre)
+                    WINNER, WINNER_DISC_CENTRE, YELLOW, YES_BUTTON_CENTRE, button_centre)
 from sessions import XSession, wait_for
 
 # Long enough for several ticks of every timer of the board.
@@ -178,6 +178,18 @@ def ink_size(shot, background):
     return (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) if xs else (0, 0)
 
 
+def question_size(game):
+    """The size of the quit question's text, once the window shows it."""
+    seen = [(0, 0)]
+
+    def probe():
+        face = game.colour_at(CONFIRM, 2, 2)
+        seen[0] = ink_size(game.grab(CONFIRM, *QUESTION_BOX), face)
+        return seen[0] != (0, 0)
+    wait_for("the quit question's text", probe, timeout=5)
+    return seen[0]
+
+
 def run_scaled(executable, scale, checks, reference=None):
     """Starts the program on a desktop of `scale` (dpi = 96 x scale) and
     returns the size of the quit question's text. With `reference`, that
@@ -193,12 +205,12 @@ def run_scaled(executable, scale, checks, reference=None):
         game.key("j")
         game.wait_visible(BOARD, timeout=10)
         expect_centred(game, checks, BOARD)
-        checks.ok(game.colour_at(BOARD, *TURN_CENTRE) == RED,
-                  f"at {scale}x the turn indicator is where the layout puts it, scaled")
+        # A window is mapped before it is painted: its pixels are polled.
+        expect_board(game, checks, {}, RED,
+                     f"at {scale}x the discs and the turn indicator are where the layout puts them, scaled")
         game.key("alt+q")
         game.wait_visible(CONFIRM)
-        face = game.colour_at(CONFIRM, 2, 2)
-        size = ink_size(game.grab(CONFIRM, *QUESTION_BOX), face)
+        size = question_size(game)
         if reference is not None:
             ratios = [a / b for a, b in zip(size, reference)]
             checks.ok(all(0.9 * factor <= r <= 1.1 * factor for r in ratios),
