@@ -3,7 +3,8 @@ machine starts one, headless:
 
 - X11: Xvfb on a display number of its own with a window manager (openbox,
   xfwm4 with its panel, kwin_x11, mutter) or the whole Xfce session
-  started by xfce4-session, an XSMP session manager that can log out;
+  started by xfce4-session, an XSMP session manager that can save the
+  session and log out;
 - Wayland: kwin_wayland or mutter on a virtual screen, with XWayland, on
   a session bus of their own.
 
