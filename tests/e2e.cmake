@@ -31,6 +31,14 @@ foreach(manager openbox xfwm4 kwin mutter kwin-wayland mutter-wayland)
                        ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endforeach()
 
+# The game in the whole Xfce session, a client of its session manager: a
+# save of the session leaves it playing, the user's logout ends it at once
+# with exit code 0 and no question.
+add_test(NAME e2e_logout
+         COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/logout_e2e.py $<TARGET_FILE:quarvel>)
+set_tests_properties(e2e_logout PROPERTIES LABELS "e2e;nosan" TIMEOUT 150
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
 # The program on Wayland itself, as a user may choose it: a game played to
 # the end on KWin's Wayland session with QT_QPA_PLATFORM=wayland.
 add_test(NAME e2e_wayland_native

@@ -3,6 +3,7 @@ set(game_dir ${CMAKE_CURRENT_LIST_DIR}/game)
 add_executable(game_test
   ${game_dir}/StartupTest.cpp
   ${game_dir}/WindowRulesTest.cpp
+  ${game_dir}/SessionEndTest.cpp
   ${game_dir}/LayoutSplashTest.cpp
   ${game_dir}/LayoutBoardTest.cpp
   ${game_dir}/LayoutDialogsTest.cpp

@@ -195,6 +195,11 @@ void TApplication::UserMoved(TForm& form, int left, int top)
     form.top_ = top;
 }
 
+void TApplication::SessionEnd()
+{
+    Terminate();
+}
+
 void TApplication::Dispatch(const std::function<void()>& handler)
 {
     if (terminated_)

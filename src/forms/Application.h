@@ -11,6 +11,9 @@
 // - Hide: make it invisible; if it was active, the front-most other visible
 //   form becomes active.
 // - Close: on the main form, terminate; on any other, Hide.
+// - The end of the desktop session terminates at once: the player asked to
+//   log out and the game has nothing to save, so no question is asked and
+//   no handler runs.
 // - The activation handler of a form runs, inside Show and Hide, each time it
 //   becomes the active form, and only then.
 #pragma once
@@ -80,6 +83,7 @@ public:
     void CloseRequest(TForm& form) override;  // e.g. the frame's close button
     void UserActivate(TForm& form) override;  // the user switched to this window
     void UserMoved(TForm& form, int left, int top) override;
+    void SessionEnd() override;
 
     // Runs a handler; an exception escaping it is shown in the error box and
     // the program goes on.

@@ -86,6 +86,9 @@ public:
     virtual void CloseRequest(TForm& form) = 0;  // e.g. the frame's close button
     virtual void UserActivate(TForm& form) = 0;  // the user switched to this window
     virtual void UserMoved(TForm& form, int left, int top) = 0;
+    // The desktop session is ending: the user logs out, or the machine
+    // shuts down. Not a close request on any window.
+    virtual void SessionEnd() = 0;
     // An error that escaped the window system's own handling, for the error box.
     virtual void ShowException(const std::string& message) = 0;
     // The program's own idea of the focused window.

@@ -13,7 +13,9 @@ window manager stacks, activates and offers in the title bar (on KWin's
 Wayland session as KWin reports it, elsewhere as the EWMH properties say),
 the windows' sizes and places, the turning title, what a screen reader
 reads through the accessibility bus, and that the alert sound is heard on
-the sound server. With --report it saves the accessibility trees it read
+the sound server. The board comes up with the quit confirmation asked from
+the splash still open, and the player reaches it behind the board. With
+--report it saves the accessibility trees it read
 and a picture of each window in its frame (under xfwm4 the panel's too)
 into DIR.
 """
@@ -29,8 +31,8 @@ import time
 
 import board
 from game import BURST_SECONDS, AllChecks, Quarvel, expect_board, expect_centred, play, report_folder
-from layout import (ALERT, BOARD, CAPTIONS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, RED, SPLASH, TURN_CENTRE, WHITE,
-                    WINNER, YELLOW, button_centre)
+from layout import (ALERT, BOARD, CAPTIONS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, PLAY_BUTTON, RED, SPLASH,
+                    TURN_CENTRE, WHITE, WINNER, YELLOW, button_centre)
 from sessions import SESSIONS, open_session, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -365,14 +367,49 @@ def splash_step(session, game, desktop, checks, args):
 
 
 def gauge_step(session, game, desktop, checks):
+    """The quit confirmation asked from the splash, then "&Jouer" clicked
+    behind it: the loading runs with the question open."""
     splash = game.forms()[SPLASH]
-    game.key("alt+j")
+    game.key("alt+q")
+    game.wait_visible(CONFIRM)
+    game.click(SPLASH, PLAY_BUTTON)
     x, y, w, h = GAUGE_BOX
     checks.ok(wait_for("the loading gauge", lambda: game.colour_at(SPLASH, x + 2, y + h // 2) in (LIME, WHITE),
-                       timeout=3, interval=0.01), "\"&Jouer\" starts the loading gauge")
+                       timeout=3, interval=0.01), "\"&Jouer\" behind the confirmation starts the loading gauge")
     found = desktop.entries()
     checks.ok(found == [splash], f"gauge: one taskbar and Alt+Tab entry, the splash "
               f"(listed: {[hex(w) for w in found]})")
+
+
+def left_behind_step(session, game, desktop, checks):
+    """The confirmation still open when the loading ended: it stays open
+    behind the board, which has the keyboard, with no taskbar or Alt+Tab
+    entry of its own (board_step counted them); the board's "&Quitter"
+    brings it to the front with the keyboard, and its "&Non" gives the
+    keyboard back to the board."""
+    board = game.forms()[BOARD]
+    confirmation = game.forms().get(CONFIRM)
+    checks.ok(confirmation is not None and desktop.viewable(confirmation),
+              "the confirmation open across the hand-over stays open")
+    if confirmation is None:
+        return
+    stacking = desktop.stacking()
+    checks.ok(confirmation in stacking and stacking.index(confirmation) < stacking.index(board),
+              "it stays behind the board")
+    active = desktop.active()
+    checks.ok(active == board, f"the board has the keyboard (active: {hex(active)})")
+    game.key("alt+q")
+    try:
+        wait_for("the confirmation in front", lambda: desktop.active() == confirmation
+                 and _above(desktop, confirmation, board), timeout=3)
+    except AssertionError:
+        pass
+    checks.ok(desktop.active() == confirmation and _above(desktop, confirmation, board),
+              f"the board's \"&Quitter\" brings it over the board with the keyboard "
+              f"(active: {hex(desktop.active())})")
+    game.key("alt+n")
+    game.wait_hidden(CONFIRM)
+    expect_keyboard_back(desktop, checks, BOARD, CONFIRM)
 
 
 def board_step(session, game, desktop, checks, report):
@@ -685,6 +722,7 @@ def run(args, checks):
             splash_step(session, game, desktop, checks, args)
             gauge_step(session, game, desktop, checks)
             board_step(session, game, desktop, checks, args.report)
+            left_behind_step(session, game, desktop, checks)
             picture(desktop, args.report, BOARD)
             marquee_step(game, desktop, checks)
             discs = play(game, "4", RED)

@@ -3,7 +3,8 @@ machine starts one, headless:
 
 - X11: Xvfb on a display number of its own with a window manager (openbox,
   xfwm4 with its panel, kwin_x11, mutter) or the whole Xfce session
-  started by xfce4-session, an XSMP session manager that can log out;
+  started by xfce4-session, an XSMP session manager that can save the
+  session and log out;
 - Wayland: kwin_wayland or mutter on a virtual screen, with XWayland, on
   a session bus of their own.
 
@@ -47,6 +48,9 @@ WINDOW_MANAGERS = {
     "mutter": ["mutter", "--x11", "--replace"],
     "xfce": ["xfce4-session"],
 }
+# xfce4-session's states, as it announces them on the session bus.
+XFSM_IDLE, XFSM_CHECKPOINT = 1, 2
+
 # Wayland compositors, each running its programs for X11 through XWayland.
 COMPOSITORS = ("kwin-wayland", "mutter-wayland")
 SESSIONS = tuple(WINDOW_MANAGERS) + COMPOSITORS
@@ -324,10 +328,38 @@ class XSession(Session):
     def logout(self, timeout=30):
         """Ends the Xfce session as its "Log Out" does, without asking:
         xfce4-session asks every client to end. Returns the finished
-        xfce4-session-logout (its exit status, its output)."""
+        xfce4-session-logout (its exit status, its output), which returns
+        once the manager has begun to end the session."""
         if self.window_manager_name != "xfce":
             raise AssertionError("only the Xfce session logs out")
         return self.run("xfce4-session-logout", "--logout", "--fast", check=False, timeout=timeout)
+
+    def checkpoint(self, timeout=10):
+        """Saves the Xfce session without ending it: xfce4-session asks every
+        client to save itself (XSMP's SaveYourself without shutdown).
+        Returns once every client has answered, when the manager, which
+        announces each of its states on the bus, is idle again."""
+        if self.window_manager_name != "xfce":
+            raise AssertionError("only the Xfce session saves itself")
+        log = self.path(f"states-{time.monotonic_ns()}.txt")
+        with open(log, "wb") as out:
+            monitor = self.spawn(["dbus-monitor", "--session", "type='signal',interface='org.xfce.Session.Manager',"
+                                  "member='StateChanged'"], stdout=out)
+
+        def states():
+            with open(log, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            return text, [tuple(int(v) for v in re.findall(r"uint32 (\d+)", part)[:2])
+                          for part in text.split("member=StateChanged")[1:]]
+        try:
+            # dbus-monitor says it has become a monitor before it reports anything.
+            wait_for("dbus-monitor", lambda: "NameLost" in states()[0], timeout=timeout)
+            self.run("dbus-send", "--session", "--print-reply", "--dest=org.xfce.SessionManager",
+                     "/org/xfce/SessionManager", "org.xfce.Session.Manager.Checkpoint", "string:")
+            wait_for("the session saved",
+                     lambda: (XFSM_CHECKPOINT, XFSM_IDLE) in states()[1], timeout=timeout)
+        finally:
+            _stop(monitor.pid, lambda: monitor.poll() is not None)
 
 
 class WaylandSession(Session):

@@ -212,6 +212,50 @@ class Screen:
         self.session.run("wmctrl", "-i", "-c", hex(window))
 
 
+class Watch:
+    """Everything that happens to one X window, as the X server tells a
+    client that listens on it (xev): each map, unmap, move, change of a
+    property and its end. Nothing is missed, however brief, from the moment
+    the watch is made."""
+
+    MARK = "_QUARVEL_E2E_WATCH"
+
+    def __init__(self, session, window):
+        self.session = session
+        self.window = window
+        self.log = session.path(f"watch-{window:x}-{time.monotonic_ns()}.txt")
+        with open(self.log, "wb") as out:
+            self.process = session.spawn(["xev", "-id", hex(window), "-event", "structure", "-event", "property"],
+                                         stdout=out)
+
+        # It listens once it reports a property set after it started.
+        def heard():
+            session.run("xprop", "-id", hex(window), "-f", self.MARK, "8s", "-set", self.MARK, "1")
+            return self.MARK in self._text()
+        wait_for("xev to listen", heard, timeout=10, interval=0.1)
+
+    def _text(self):
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def events(self):
+        """The kinds of event seen so far, in order: "MapNotify"..."""
+        return re.findall(r"^(\w+) event,", self._text(), re.M)
+
+    def properties(self):
+        """The names of the window's properties set so far, in order, but
+        for the watch's own mark; not those deleted, as a window that ends
+        loses some. A program sets some of them whenever it shows the
+        window, also where no window manager maps it any more."""
+        names = re.findall(r"^PropertyNotify event,.*\n\s*atom 0x[0-9a-f]+ \((\w+)\), .*state PropertyNewValue",
+                           self._text(), re.M)
+        return [n for n in names if n != self.MARK]
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=5)
+
+
 class KWin:
     """What KWin reports of its windows, read by a script loaded through its
     scripting API over D-Bus; the script's print() lines come on KWin's

@@ -1,6 +1,7 @@
 // The program as a desktop citizen: which windows are normal windows (the
 // taskbar entry), which are dialogs standing above the window they belong
-// to, and a minimised board that comes back with nothing lost.
+// to, a minimised board that comes back with nothing lost, and the end of
+// the desktop session.
 #include "QtProgram.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -10,6 +11,8 @@
 #include "Unit6.h"
 #include "Unit7.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -100,6 +103,28 @@ TEST(DesktopWindows, TheBoardsWindowReportedMinimisedThenRestoredLosesNothing)
     program.play("5");
     EXPECT_EQ(Form2->S[5]->BrushColor(), clYellow) << "the next click plays";
     EXPECT_EQ(Form2->S43->BrushColor(), clRed);
+}
+
+// The session manager's word that the session ends reaches Qt, which hands
+// it to the application object as a Quit event; Qt would then close every
+// window as a close request does. None is closed: the board would ask
+// whether to quit, the contact window would hide.
+TEST(DesktopSession, ItsEndEndsTheGameWithNoWindowClosed)
+{
+    QtProgram program;
+    ASSERT_TRUE(program.startGame());
+    QtProgram::click(*Form2->Button2);
+    ASSERT_TRUE(Form7->Visible());
+
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    QtProgram::settle();
+
+    EXPECT_TRUE(program.app().Terminated());
+    EXPECT_FALSE(Form3->Visible()) << "no question asked";
+    EXPECT_TRUE(Form7->Visible());
+    EXPECT_TRUE(QtProgram::window(*Form7).isVisible());
+    EXPECT_TRUE(QtProgram::window(*Form2).isVisible());
 }
 
 }  // namespace

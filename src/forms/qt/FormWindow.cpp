@@ -179,9 +179,10 @@ void FormWindow::mousePressEvent(QMouseEvent* event)
 void FormWindow::closeEvent(QCloseEvent* event)
 {
     // The program hides its windows and never closes one, so a close event
-    // always comes from outside: the window manager's close button, a
-    // keyboard shortcut, the session ending. The window stays; the forms
-    // layer decides what the request means.
+    // always comes from outside: the window manager's close button or a
+    // keyboard shortcut (the desktop session's end comes on its own, see
+    // SessionEnd.h). The window stays; the forms layer decides what the
+    // request means.
     event->ignore();
     if (IInput* input = input_)
         input->CloseRequest(form_);

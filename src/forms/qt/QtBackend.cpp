@@ -6,6 +6,7 @@
 #include "FormWindow.h"
 #include "Keyboard.h"
 #include "Palette.h"
+#include "SessionEnd.h"
 #include "TimerHost.h"
 
 #include <QDateTime>
@@ -43,13 +44,16 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-QtBackend::QtBackend() : timers_(std::make_unique<TimerHost>()), keys_(std::make_unique<KeyRouter>(input_))
+QtBackend::QtBackend()
+    : timers_(std::make_unique<TimerHost>()), keys_(std::make_unique<KeyRouter>(input_)),
+      sessionEnd_(std::make_unique<SessionEndFilter>(input_))
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(ClassicPalette());
     QApplication::setFont(DefaultUiFont());
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(keys_.get());
+    qApp->installEventFilter(sessionEnd_.get());
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
         guarded->SetBackend(this);
 }
@@ -58,8 +62,10 @@ QtBackend::~QtBackend()
 {
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
         guarded->SetBackend(nullptr);
-    if (qApp)
+    if (qApp) {
+        qApp->removeEventFilter(sessionEnd_.get());
         qApp->removeEventFilter(keys_.get());
+    }
     errors_.clear();
     if (errorBox_) {
         QObject::disconnect(errorBox_, nullptr, timers_.get(), nullptr);

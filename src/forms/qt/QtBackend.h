@@ -3,9 +3,10 @@
 //
 // The backend stands above the pieces it builds, and hands each one only
 // what it uses: the windows get the desktop (where they stand, which one is
-// active), the screen reader and the input; the key router gets the input;
-// the timers get nothing but Qt's loop. What concerns the program as a
-// whole on the desktop (the loop, the error box, the beep) is its own.
+// active), the screen reader and the input; the key router and the watch on
+// the desktop session's end get the input; the timers get nothing but Qt's
+// loop. What concerns the program as a whole on the desktop (the loop, the
+// error box, the beep) is its own.
 #pragma once
 
 #include "Accessibility.h"
@@ -29,6 +30,7 @@ namespace qtforms {
 class Bell;
 class KeyRouter;
 class QtBackend;
+class SessionEndFilter;
 class TimerHost;
 
 // The QApplication of the program. An exception that escapes a handler
@@ -50,7 +52,7 @@ private:
 class QtBackend : public IBackend, public IScheduler, public IClock {
 public:
     // Needs the QApplication; sets the program's look, loads its fonts and
-    // routes the keyboard to the forms layer.
+    // routes the keyboard and the desktop session's end to the forms layer.
     QtBackend();
     ~QtBackend() override;
     QtBackend(const QtBackend&) = delete;
@@ -95,6 +97,7 @@ private:
     FormAccessibility reader_;
     std::unique_ptr<TimerHost> timers_;
     std::unique_ptr<KeyRouter> keys_;
+    std::unique_ptr<SessionEndFilter> sessionEnd_;
     std::unique_ptr<Bell> bell_;
     QIcon applicationIcon_;
 
