@@ -30,7 +30,8 @@ PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev
 # window decoration) and on the Wayland sessions of kwin and mutter
 # through XWayland, each with a session bus, the accessibility bus read
 # through pyatspi, and a PulseAudio server recorded with parec and
-# measured with sox; one plays on Wayland itself (Qt's Wayland platform).
+# measured with sox; one plays on Wayland itself (Qt's Wayland platform),
+# and one a whole game by ear, with the Orca screen reader.
 # The benchmarks are built with the tests; their X helpers need xcb's
 # Damage and XTEST extensions. The Debian package is built twice from a git
 # clone, the second time under faketime, and checked by lintian and by
@@ -40,6 +41,6 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-dam
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db
     xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter kwin-wayland xwayland qt6-wayland
-    dbus-daemon at-spi2-core python3-pyatspi
+    dbus-daemon at-spi2-core python3-pyatspi orca
     pulseaudio pulseaudio-utils libcanberra-pulse sox
     git lintian devscripts faketime)
