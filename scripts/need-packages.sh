@@ -32,7 +32,8 @@ PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev
 # through pyatspi, and a PulseAudio server recorded with parec and
 # measured with sox; one plays on Wayland itself (Qt's Wayland platform),
 # one in the whole Xfce session, whose session manager (xfce4-session)
-# saves the session and logs out.
+# saves the session and logs out, and one a whole game by ear, with the
+# Orca screen reader.
 # The benchmarks are built with the tests; their X helpers need xcb's
 # Damage and XTEST extensions. The Debian package is built twice from a git
 # clone, the second time under faketime, and checked by lintian and by
@@ -42,6 +43,6 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-dam
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db
     xfwm4 xfce4-panel xfce4-session kwin-x11 kwin-style-breeze mutter kwin-wayland xwayland qt6-wayland
-    dbus-daemon at-spi2-core python3-pyatspi
+    dbus-daemon at-spi2-core python3-pyatspi orca
     pulseaudio pulseaudio-utils libcanberra-pulse sox
     git lintian devscripts faketime)

@@ -25,6 +25,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quarvel: aucun affichage : %s\n", problem->c_str());
         return 1;
     }
+    qtforms::PrepareAccessibility();
     qtforms::PrepareHighDpi();
     // Qt sees the program's name and nothing else: its own options (-platform,
     // -stylesheet, -qwindowgeometry...) are not the program's. The name is the

@@ -241,6 +241,7 @@ void TForm2::Button3Click(TObject*)
 {
     ResetBoard();
     Timer2->SetEnabled(true);
+    Announce(NewGameWords());
 }
 
 void TForm2::Timer1Timer(TObject*)
@@ -304,8 +305,10 @@ void TForm2::DropDisc(TColumn column)
     for (int n = c; n <= 42; n += 7)
         if (S[n]->BrushColor() == clWhite) {
             S[n]->SetBrushColor(own);
+            Announce(MoveWords(column, n));
             return;
         }
+    Announce(FullColumnWords(column));
     Form4->Show();
 }
 
@@ -437,28 +440,6 @@ void RotateLeftOneCharacter(std::string& text)
     while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
         ++length;
     std::rotate(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), text.end());
-}
-
-namespace {
-const char* DiscWord(TColor c)
-{
-    return c == clRed ? "rouge" : c == clYellow ? "jaune" : "vide";
-}
-}  // namespace
-
-// The board as a screen reader reads it: turn, scores, time, then the rows
-// from the top, each from the left.
-std::string TForm2::AccessibleDescription() const
-{
-    std::string text = std::string("Au tour de : ") + DiscWord(S43->BrushColor()) + ". Rouge : " + Panel2->Caption() +
-                       " points. Jaune : " + Panel3->Caption() + " points. Temps : " + tps->Caption() + ".";
-    for (int r = 6; r >= 1; --r) {
-        text += " Rang " + std::to_string(r) + " :";
-        for (int c = 1; c <= 7; ++c)
-            text += std::string(c == 1 ? " " : ", ") + DiscWord(S[7 * (r - 1) + c]->BrushColor());
-        text += ".";
-    }
-    return text;
 }
 
 // What a tick can change. A tick of the mirror or of the judge that would

@@ -46,3 +46,12 @@ add_test(NAME e2e_wayland_native
                  $<TARGET_FILE:quarvel> --report ${CMAKE_CURRENT_BINARY_DIR}/e2e-report/wayland-native)
 set_tests_properties(e2e_wayland_native PROPERTIES LABELS "e2e;nosan" TIMEOUT 200
                      ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# The game by ear: Orca on openbox through a whole game played with the
+# keys, what it says at each step checked against a table, and a reader
+# switched on during a game. What Orca said goes to e2e-report/screen-reader.
+add_test(NAME e2e_screen_reader
+         COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/screen_reader_e2e.py
+                 $<TARGET_FILE:quarvel> --report ${CMAKE_CURRENT_BINARY_DIR}/e2e-report/screen-reader)
+set_tests_properties(e2e_screen_reader PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

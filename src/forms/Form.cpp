@@ -73,6 +73,18 @@ std::vector<TAccessibleText> TForm::AccessibleTexts() const
     return texts;
 }
 
+std::string TForm::ControlDescription(const TWinControl& control) const
+{
+    return control.Kind() == TControlKind::Panel ? static_cast<const TPanel&>(control).Caption() : std::string();
+}
+
+void TForm::Announce(std::string words)
+{
+    announcement_ = std::move(words);
+    if (peer_)
+        peer_->Announced();
+}
+
 TControl* TForm::FindControl(std::string_view name) const
 {
     for (const auto& c : controls_)

@@ -23,6 +23,9 @@ enum class TWindowRole { Main, Dialog, Alert };
 struct TAccessibleText {
     std::vector<const TControl*> Controls;
     std::string Text;
+    // Read when asked and never announced: a text that changes on its own
+    // every second, as a clock's, would be told to a screen reader as often.
+    bool Quiet = false;
 };
 
 class TForm : public TFormBase {
@@ -72,9 +75,18 @@ public:
     // What a screen reader says of the window's state beyond its controls'
     // names; empty where the controls say it all.
     virtual std::string AccessibleDescription() const { return {}; }
+    // What a screen reader says of a windowed control beyond its name: by
+    // default a panel's caption and nothing for the others.
+    virtual std::string ControlDescription(const TWinControl& control) const;
     // The painted texts a screen reader reads, in reading order: by
     // default each label's caption.
     virtual std::vector<TAccessibleText> AccessibleTexts() const;
+    // Tells a screen reader, once, what has just happened on the window,
+    // which shows nothing of it. The same words announced again are told
+    // again.
+    void Announce(std::string words);
+    // The words announced last; empty before the first.
+    const std::string& Announcement() const { return announcement_; }
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -136,4 +148,5 @@ private:
 
     std::vector<std::unique_ptr<TTimer>> timers_;
     TWinControl* activeControl_ = nullptr;
+    std::string announcement_;
 };

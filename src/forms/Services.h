@@ -73,6 +73,8 @@ public:
     virtual void Activate() = 0;
     // The form's focused control changed.
     virtual void FocusChanged() = 0;
+    // The form announced words for a screen reader (TForm::Announce).
+    virtual void Announced() = 0;
 };
 
 // The application as the window system reaches it. Each event runs inside

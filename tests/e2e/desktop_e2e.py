@@ -452,17 +452,16 @@ def marquee_step(game, desktop, checks):
 
 
 def board_reading(session, game):
-    """The board's accessible description: turn, scores, time, rows."""
-    return wait_window(session, game, BOARD)["description"]
+    """The board's accessible description (turn, scores, columns) and the
+    clock's text, which is read apart."""
+    window = wait_window(session, game, BOARD)
+    clock = next((t for t in texts(window) if t.startswith("Temps : ")), "")
+    return window["description"], clock
 
 
-def clock_seconds(description):
-    h, m, s = re.search(r"Temps : (\d\d):(\d\d):(\d\d)\.", description).groups()
+def clock_seconds(clock):
+    h, m, s = re.fullmatch(r"Temps : (\d\d):(\d\d):(\d\d)", clock).groups()
     return int(h) * 3600 + int(m) * 60 + int(s)
-
-
-def without_clock(description):
-    return re.sub(r"Temps : \d\d:\d\d:\d\d\.", "Temps : -.", description)
 
 
 def other_client_step(session, game, desktop, checks, discs, turn):
@@ -572,11 +571,10 @@ def minimise_step(session, game, desktop, checks, discs, turn):
     again_from = time.monotonic()
     after = board_reading(session, game)
     again_to = time.monotonic()
-    checks.ok(without_clock(after) == without_clock(before),
-              f"the board reads as before: turn, scores and discs ({without_clock(after)!r})")
+    checks.ok(after[0] == before[0], f"the board reads as before: turn, scores and discs ({after[0]!r})")
     # Each reading shows the clock at some moment while it was read, in
     # whole seconds.
-    ran = clock_seconds(after) - clock_seconds(before)
+    ran = clock_seconds(after[1]) - clock_seconds(before[1])
     least, most = again_from - read_to - 1, again_to - read_from + 1
     checks.ok(least <= ran <= most,
               f"the clock counted on meanwhile: {ran} s, between {least:.1f} and {most:.1f} s")

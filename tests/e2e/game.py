@@ -184,13 +184,20 @@ def show_board(game, discs, turn, timeout=3.0, under=None):
     seen = [None]
 
     def probe():
-        shown, shown_turn = board_colours(game)
+        try:
+            shown, shown_turn = board_colours(game)
+        except AssertionError:
+            # A window still being mapped or moved in, as after a restore,
+            # can be grabbed short: it is looked at again.
+            return False
         seen[0] = ({n: c for n, c in shown.items() if n not in hidden}, shown_turn)
         return seen[0] == want
     try:
         wait_for("the board", probe, timeout)
         return ""
     except AssertionError:
+        if seen[0] is None:
+            return "was never grabbed whole"
         (shown, shown_turn), (wanted, wanted_turn) = seen[0], want
         wrong = {f"S{n}": board.colour_name(shown[n]) for n in shown if shown[n] != wanted[n]}
         return (f"differs: {wrong}; turn {board.colour_name(shown_turn)}, "

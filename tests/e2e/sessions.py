@@ -23,6 +23,7 @@ session's folder.
 
 import ctypes
 import os
+import pty
 import re
 import select
 import shutil
@@ -30,7 +31,9 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 
 PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -168,6 +171,7 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="quarvel-e2e-")
         os.chmod(self.home, 0o700)
         self.processes = []
+        self._closers = []
         self.env = self._clean_env()
         self._reaper = subprocess.Popen([sys.executable, "-c", _REAPER, self.home], stdin=subprocess.PIPE,
                                         start_new_session=True, env={"PATH": os.environ.get("PATH", "")})
@@ -194,12 +198,18 @@ class Session:
     def run(self, *argv, check=True, timeout=20):
         return subprocess.run(argv, env=self.env, capture_output=True, check=check, timeout=timeout)
 
+    def on_close(self, action):
+        """Runs `action` once the session's processes have ended."""
+        self._closers.append(action)
+
     def close(self):
         for process in reversed(self.processes):
             _stop(process.pid, lambda: process.poll() is not None)
             process.poll()
         for pid in self._marked_processes():
             _stop(pid, lambda pid=pid: not _alive(pid))
+        for action in self._closers:
+            action()
         # The reaper finds nothing left and removes the folder.
         self._reaper.stdin.close()
         try:
@@ -524,41 +534,67 @@ class Recorder:
 class ScreenReader:
     """Orca on the session's accessibility bus (start that first), with no
     speech server: it speaks nothing but logs every utterance as a
-    "SPEECH OUTPUT: '...'" line of its debug file. It speaks within seconds
-    under xfwm4 and in the Xfce session; under openbox it said nothing in
-    90 s."""
+    "SPEECH OUTPUT: '...'" line of its debug file. Orca writes that file
+    through a buffer of 8 KiB, which a quiet desktop (openbox) takes
+    minutes to fill; the file is a terminal here, which Orca writes line by
+    line. Its words of its own ("push button", "frame") are English: the
+    locale is C and its translations are not looked for."""
 
     PREFIX = "SPEECH OUTPUT: '"
 
     def __init__(self, session, timeout=60):
         self.session = session
-        self.log = session.path("orca-debug.txt")
-        config = session.path("orca")
-        os.makedirs(config, exist_ok=True)
+        self.log = session.path(f"orca-debug-{time.monotonic_ns()}.txt")
+        self._lines = []
+        self._lock = threading.Lock()
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        # Once Orca has ended and the slave is closed, reading the master
+        # fails and the thread ends.
+        session.on_close(lambda: os.close(slave))
+        threading.Thread(target=self._drain, args=(master,), daemon=True).start()
+        config = session.path(f"orca-{time.monotonic_ns()}")
+        os.makedirs(config)
         # Without a speech server address Orca waits for one at its first
         # utterance.
-        self.process = session.spawn(["orca", "--debug-file", self.log],
+        self.process = session.spawn(["orca", "--debug-file", os.ttyname(slave)],
                                      env={"HOME": config, "XDG_CONFIG_HOME": os.path.join(config, "config"),
-                                          "SPEECHD_ADDRESS": "unix_socket:/nonexistent"})
+                                          "SPEECHD_ADDRESS": "unix_socket:/nonexistent",
+                                          "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "LANGUAGE": "C"})
         wait_for("Orca to speak", lambda: self.process.poll() is not None or self.speech(), timeout=timeout,
-                 interval=0.1)
+                 interval=0.05)
         if self.process.poll() is not None:
             raise AssertionError(f"Orca ended with exit code {self.process.returncode}")
 
+    def _drain(self, master):
+        """Keeps the terminal's buffer empty, so that Orca never waits on
+        it, and the log in a file."""
+        pending = b""
+        with open(self.log, "wb") as log:
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    chunk = b""
+                if not chunk:
+                    os.close(master)
+                    return
+                log.write(chunk)
+                *lines, pending = (pending + chunk).split(b"\n")
+                with self._lock:
+                    self._lines += [line.decode("utf-8", "replace") for line in lines if self.PREFIX.encode() in line]
+
     def speech(self):
         """Every utterance so far, in order."""
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                lines = f.read().splitlines()
-        except FileNotFoundError:
-            return []
-        return [self._utterance(line.split(self.PREFIX, 1)[1]) for line in lines if self.PREFIX in line]
+        with self._lock:
+            lines = list(self._lines)
+        return [self._utterance(line.split(self.PREFIX, 1)[1]) for line in lines]
 
     @staticmethod
     def _utterance(rest):
         """The text of "'TEXT'" or "'TEXT'{voice settings}"; TEXT may hold
         quotes of its own."""
-        return re.match(r"(.*)'\s*(\{.*\})?\s*$", rest, re.S).group(1)
+        return re.match(r"(.*)'\s*(\{.*\})?\s*$", rest.rstrip("\r"), re.S).group(1)
 
     def mark(self):
         return len(self.speech())
@@ -568,6 +604,26 @@ class ScreenReader:
         def probe():
             return next((u for u in self.speech()[since:] if words in u), None)
         try:
-            return wait_for(f"Orca to say {words!r}", probe, timeout, interval=0.1)
+            return wait_for(f"Orca to say {words!r}", probe, timeout, interval=0.05)
         except AssertionError:
             raise AssertionError(f"Orca did not say {words!r}; it said {self.speech()[since:]}") from None
+
+    def wait_for_all(self, phrases, since=0, timeout=10):
+        """Waits until the utterances after mark `since` hold each of
+        `phrases` in turn, each inside one utterance, later phrases in the
+        same or later utterances. Returns the phrases not heard (none when
+        all were) and the utterances after the mark."""
+        def missing():
+            heard = self.speech()[since:]
+            at = 0
+            for n, phrase in enumerate(phrases):
+                while at < len(heard) and phrase not in heard[at]:
+                    at += 1
+                if at == len(heard):
+                    return phrases[n:]
+            return []
+        try:
+            wait_for(f"Orca to say {phrases!r}", lambda: not missing(), timeout, interval=0.05)
+        except AssertionError:
+            pass
+        return missing(), self.speech()[since:]

@@ -107,8 +107,12 @@ TEST_F(BoardTest, TheTurnPassesAndTheScoreFallsBeforeTheDiscIsPlaced)
     backend.logEvents = true;
     play("1");
     play("1");
-    EXPECT_EQ(backend.events, (Names{"S43 changed", "Panel2 changed", "S1 changed",  //
-                                     "S43 changed", "Panel3 changed", "S8 changed"}));
+    // A screen reader is told of the move once it is made.
+    EXPECT_EQ(backend.events,
+              (Names{"S43 changed", "Panel2 changed", "S1 changed",
+                     "Form2 says \"Rouge joue en colonne 1, rang 1. Rouge : 200 points. Au tour de : jaune.\"",
+                     "S43 changed", "Panel3 changed", "S8 changed",
+                     "Form2 says \"Jaune joue en colonne 1, rang 2. Jaune : 200 points. Au tour de : rouge.\""}));
 }
 
 TEST_F(BoardTest, FullColumnKeepsThePlayerInTurnThroughTheAlert)

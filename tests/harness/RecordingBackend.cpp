@@ -24,6 +24,11 @@ public:
     void BringToFront() override { Log(form_.Name() + " front"); }
     void Activate() override { Log(form_.Name() + " active"); }
     void FocusChanged() override {}
+    void Announced() override
+    {
+        backend_.announcements_.push_back({&form_, form_.Announcement()});
+        Log(form_.Name() + " says \"" + form_.Announcement() + "\"");
+    }
 
 private:
     void Log(std::string event) { backend_.Log(std::move(event)); }
@@ -65,6 +70,15 @@ int RecordingBackend::Repaints(const TControl& control) const
 {
     const auto it = repaints_.find(&control);
     return it == repaints_.end() ? 0 : it->second;
+}
+
+std::vector<std::string> RecordingBackend::Announcements(const TForm& form) const
+{
+    std::vector<std::string> words;
+    for (const auto& [from, said] : announcements_)
+        if (from == &form)
+            words.push_back(said);
+    return words;
 }
 
 int RecordingBackend::CaptionChanges(const TForm& form) const

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class RecordingBackend : public IBackend {
@@ -34,6 +35,8 @@ public:
     // How often the control was drawn again since the program was built.
     int Repaints(const TControl& control) const;
     int CaptionChanges(const TForm& form) const;
+    // Every announcement the form made, in order.
+    std::vector<std::string> Announcements(const TForm& form) const;
 
     // The application the backend was given; tests send input themselves.
     IInput* input = nullptr;
@@ -61,4 +64,5 @@ private:
     friend class RecordingPeer;
     std::unordered_map<const TControl*, int> repaints_;
     std::unordered_map<const TForm*, int> captionChanges_;
+    std::vector<std::pair<const TForm*, std::string>> announcements_;
 };

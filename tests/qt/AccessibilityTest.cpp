@@ -1,6 +1,7 @@
 // What the platform's accessibility interface hands a screen reader: each
 // window's role, its controls' names, and the texts it only paints, as
 // static texts of their own.
+#include "AccessibleParts.h"
 #include "QtProgram.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -16,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,7 +59,6 @@ TEST(QtAccessibility, BoardControlsAndWindowAreNamed)
         EXPECT_EQ(AccessibleText(board.WidgetOf(*Form2->B[c]), QAccessible::Name), QString("Colonne %1").arg(c));
     EXPECT_EQ(AccessibleText(board.WidgetOf(*Form2->Button3), QAccessible::Name), "Rejouer");
     EXPECT_EQ(AccessibleText(board.WidgetOf(*Form2->Panel2), QAccessible::Name), "Score du joueur rouge");
-    EXPECT_EQ(AccessibleText(board.WidgetOf(*Form2->Panel2), QAccessible::Description), "210");
     // Not the scrolling caption, which changes twice a second.
     EXPECT_EQ(AccessibleText(&board, QAccessible::Name), "Quarvel");
 }
@@ -191,6 +195,173 @@ TEST(QtAccessibility, AScreenReaderAskingWhileTheProgramEndsFindsWholeForms)
     QtProgram::window(*Form2).installEventFilter(&reader);
     program.reset();
     EXPECT_EQ(reader.readings.join(" | ").toStdString(), board.toStdString());
+}
+
+// A screen reader switched on while the program runs, as the platform's
+// accessibility switches on when one starts; switched off again at the end.
+class ReaderSwitchedOn {
+public:
+    ReaderSwitchedOn()
+    {
+        QAccessible::setActive(true);
+        QtProgram::settle();
+    }
+    ~ReaderSwitchedOn() { QAccessible::setActive(false); }
+    ReaderSwitchedOn(const ReaderSwitchedOn&) = delete;
+    ReaderSwitchedOn& operator=(const ReaderSwitchedOn&) = delete;
+};
+
+QString Description(const TControl& control)
+{
+    return AccessibleText(QtProgram::window(control.Form()).WidgetOf(control), QAccessible::Description);
+}
+
+// Two moves made while no reader listened: the reader that comes finds
+// the shown window alone, with the game as it stands.
+TEST(QtAccessibility, AReaderSwitchedOnDuringAGameFindsTheGameAsItStands)
+{
+    QtProgram program;
+    ASSERT_TRUE(program.startGame());
+    ASSERT_FALSE(QAccessible::isActive());
+    program.play("12");
+    program.advance(2000);
+    const ReaderSwitchedOn reader;
+
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_EQ(application->childCount(), 1) << "the hidden splash window and dialogs are left out";
+    EXPECT_EQ(application->child(0), Face(*Form2));
+    EXPECT_EQ(application->indexOfChild(Face(*Form2)), 0);
+    EXPECT_EQ(application->indexOfChild(Face(*Form1)), -1);
+
+    EXPECT_EQ(Face(*Form2)->text(QAccessible::Description),
+              "Au tour de : rouge. Rouge : 200 points, jaune : 200 points. Colonne 1 : rouge. Colonne 2 : jaune.");
+    EXPECT_EQ(Description(*Form2->B[1]), "De bas en haut : rouge. 5 cases libres.");
+    EXPECT_EQ(Description(*Form2->B[3]), "Vide.");
+    EXPECT_EQ(Description(*Form2->Panel3), "200");
+    EXPECT_EQ(StaticTexts(*Form2),
+              (QStringList{"Au tour de : rouge", "Temps : " + QString::fromStdString(Form2->tps->Caption()),
+                           "Joueur en rouge", "Joueur en jaune"}));
+}
+
+// What the windows tell a listening reader, as Qt passes it on.
+struct Told {
+    QAccessible::Event event;
+    QAccessible::Role role;
+    QString name;
+    QString text;  // the name, or the description for a change of it
+};
+std::vector<Told>* told = nullptr;
+
+void Record(QAccessibleEvent& event)
+{
+    QAccessibleInterface* face = event.accessibleInterface();
+    if (!told || !face)
+        return;
+    const bool description = event.type() == QAccessible::DescriptionChanged;
+    told->push_back({event.type(), face->role(), face->text(QAccessible::Name),
+                     face->text(description ? QAccessible::Description : QAccessible::Name)});
+}
+
+// A reader switched on that hears every event the windows tell it, which
+// Qt would drop here, with no screen reader on the offscreen platform.
+class Listening : public ReaderSwitchedOn {
+public:
+    Listening() : previous_(qtforms::InstallAccessibilityListener(Record)) { told = &events_; }
+    ~Listening()
+    {
+        told = nullptr;
+        qtforms::InstallAccessibilityListener(previous_);
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+    // Everything told since the last call.
+    std::vector<Told> take() { return std::exchange(events_, {}); }
+
+private:
+    std::vector<Told> events_;
+    qtforms::AccessibilityListener previous_;
+};
+
+std::vector<Told> Of(const std::vector<Told>& told, QAccessible::Event kind)
+{
+    std::vector<Told> found;
+    std::copy_if(told.begin(), told.end(), std::back_inserter(found),
+                 [kind](const Told& t) { return t.event == kind; });
+    return found;
+}
+
+QStringList Texts(const std::vector<Told>& told)
+{
+    QStringList texts;
+    for (const Told& t : told)
+        texts << t.name + ": " + t.text;
+    return texts;
+}
+
+// A move is told once: its words show as a notification, and the window's
+// description, its column's and the mover's score change once, after the
+// move is made; nothing else is told.
+TEST(QtAccessibility, AMoveIsToldOnceAsANotificationAndWhatItChangedOnce)
+{
+    QtProgram program;
+    ASSERT_TRUE(program.startGame());
+    Listening reader;
+    QtProgram::key(*Form2, Qt::Key_Tab);
+    reader.take();
+    QtProgram::key(*Form2, Qt::Key_Return);
+
+    const auto told = reader.take();
+    const auto created = Of(told, QAccessible::ObjectCreated);
+    ASSERT_EQ(created.size(), 1u) << "the first words add the window's last child";
+    EXPECT_EQ(created[0].role, QAccessible::Notification);
+    const auto shown = Of(told, QAccessible::ObjectShow);
+    ASSERT_EQ(shown.size(), 1u) << Texts(told).join(" | ").toStdString();
+    EXPECT_EQ(shown[0].role, QAccessible::Notification);
+    EXPECT_EQ(shown[0].text, "Rouge joue en colonne 2, rang 1. Rouge : 200 points. Au tour de : jaune.");
+    EXPECT_EQ(Texts(Of(told, QAccessible::DescriptionChanged)),
+              (QStringList{"Quarvel: Au tour de : jaune. Rouge : 200 points, jaune : 210 points. Colonne 2 : rouge.",
+                           "Colonne 2: De bas en haut : rouge. 5 cases libres.", "Score du joueur rouge: 200"}));
+    EXPECT_EQ(Texts(Of(told, QAccessible::NameChanged)),
+              (QStringList{"Rouge joue en colonne 2, rang 1. Rouge : 200 points. Au tour de : jaune.: "
+                           "Rouge joue en colonne 2, rang 1. Rouge : 200 points. Au tour de : jaune.",
+                           "Au tour de : jaune: Au tour de : jaune"}));
+
+    // The words are the window's last child, read when asked too.
+    QAccessibleInterface* board = Face(*Form2);
+    QAccessibleInterface* news = board->child(board->childCount() - 1);
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->role(), QAccessible::Notification);
+    EXPECT_EQ(news->text(QAccessible::Name), shown[0].text);
+    EXPECT_EQ(board->indexOfChild(news), board->childCount() - 1);
+    EXPECT_EQ(news->parent(), board);
+
+    for (int move = 2; move <= 6; ++move)
+        QtProgram::key(*Form2, Qt::Key_Return);
+    reader.take();
+    QtProgram::key(*Form2, Qt::Key_Return);
+    ASSERT_TRUE(Form4->Visible());
+    const auto full = Of(reader.take(), QAccessible::ObjectShow);
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(full[0].text, "La colonne 2 est pleine. Au tour de : rouge.") << "before the alert shows";
+}
+
+// The clock counts every second and the caption turns twice a second:
+// nothing of it is told. The clock is read when asked.
+TEST(QtAccessibility, NothingIsToldWhileTheClockRuns)
+{
+    QtProgram program;
+    ASSERT_TRUE(program.startGame());
+    program.play("4");
+    Listening reader;
+    for (int i = 0; i < 30; ++i) {
+        program.advance(100);
+        QtProgram::settle();
+    }
+    EXPECT_EQ(Texts(reader.take()), QStringList{});
+    EXPECT_EQ(StaticTexts(*Form2)[1], "Temps : 00:00:03");
+    QAccessibleInterface* clock = Face(*Form2)->child(1);
+    EXPECT_TRUE(clock->state().animated) << "it says it changes all the time";
+    EXPECT_FALSE(Face(*Form2)->child(0)->state().animated) << "the turn is told when it changes";
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "Accessibility.h"
 
+#include "AccessibleParts.h"
 #include "Fonts.h"
 
-#include <QPointer>
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace qtforms {
 namespace {
@@ -22,58 +26,16 @@ QAccessible::Role RoleOf(const TForm& form)
     return QAccessible::Window;
 }
 
-// A text the window paints, as a screen reader sees it: a static text with
-// no object of its own, kept by its window's interface.
-class PaintedText : public QAccessibleInterface {
-public:
-    PaintedText(QWidget* window, int slot) : window_(window), slot_(slot) {}
-
-    int Slot() const { return slot_; }
-    const QWidget* Owner() const { return window_.data(); }
-
-    bool isValid() const override { return !window_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text kind) const override
-    {
-        const FormAccessible* form = Form();
-        return form && kind == QAccessible::Name ? form->Text(slot_) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        const FormAccessible* form = Form();
-        return form ? form->ScreenRect(slot_) : QRect();
-    }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        const FormAccessible* form = Form();
-        state.invisible = !form || !window_->isVisible() || !form->Showing(slot_);
-        return state;
-    }
-
-private:
-    const FormAccessible* Form() const { return dynamic_cast<const FormAccessible*>(parent()); }
-
-    QPointer<QWidget> window_;
-    int slot_;
-};
-
 QAccessibleInterface* FormFactory(const QString&, QObject* object)
 {
+    if (object && object == qApp)
+        return new ShownWindows;
     if (FormView* view = FormViewOf(object))
         return new FormAccessible(&view->Widget());
+    // The widgets of a form's windowed controls; the window has no others.
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->parentWidget() && FormViewOf(widget->window()))
+        return new ControlAccessible(widget);
     return nullptr;
 }
 
@@ -86,6 +48,8 @@ FormAccessible::~FormAccessible()
     for (const Slot& slot : slots_)
         if (slot.id)
             QAccessible::deleteAccessibleInterface(slot.id);
+    if (newsId_)
+        QAccessible::deleteAccessibleInterface(newsId_);
 }
 
 const FormView* FormAccessible::View() const
@@ -119,16 +83,32 @@ std::vector<FormAccessible::Slot>& FormAccessible::Slots() const
     return slots_;
 }
 
+bool FormAccessible::HasNews() const
+{
+    const FormView* view = View();
+    return view && !view->Form().Announcement().empty();
+}
+
+QAccessibleInterface* FormAccessible::News() const
+{
+    if (!newsId_)
+        newsId_ = QAccessible::registerAccessibleInterface(new LastWords(widget()));
+    return QAccessible::accessibleInterface(newsId_);
+}
+
 int FormAccessible::childCount() const
 {
-    return static_cast<int>(Slots().size()) + QAccessibleWidget::childCount();
+    return static_cast<int>(Slots().size()) + QAccessibleWidget::childCount() + (HasNews() ? 1 : 0);
 }
 
 QAccessibleInterface* FormAccessible::child(int index) const
 {
     const int painted = static_cast<int>(Slots().size());
+    const int widgets = QAccessibleWidget::childCount();
     if (index < 0)
         return nullptr;
+    if (index >= painted + widgets)
+        return index == painted + widgets && HasNews() ? News() : nullptr;
     if (index >= painted)
         return QAccessibleWidget::child(index - painted);
     Slot& slot = slots_[static_cast<std::size_t>(index)];
@@ -139,10 +119,13 @@ QAccessibleInterface* FormAccessible::child(int index) const
 
 int FormAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
+    const int painted = static_cast<int>(Slots().size());
     if (const auto* text = dynamic_cast<const PaintedText*>(child))
-        return text->Owner() == widget() && text->Slot() < static_cast<int>(Slots().size()) ? text->Slot() : -1;
+        return text->Owner() == widget() && text->Slot() < painted ? text->Slot() : -1;
+    if (const auto* news = dynamic_cast<const LastWords*>(child))
+        return news->Owner() == widget() && HasNews() ? painted + QAccessibleWidget::childCount() : -1;
     const int index = QAccessibleWidget::indexOfChild(child);
-    return index < 0 ? -1 : index + static_cast<int>(Slots().size());
+    return index < 0 ? -1 : index + painted;
 }
 
 QAccessibleInterface* FormAccessible::childAt(int x, int y) const
@@ -154,6 +137,14 @@ QAccessibleInterface* FormAccessible::childAt(int x, int y) const
         if (widget()->isVisible() && Showing(s) && ScreenRect(s).contains(x, y))
             return child(s);
     return nullptr;
+}
+
+QString FormAccessible::text(QAccessible::Text kind) const
+{
+    if (kind != QAccessible::Description)
+        return QAccessibleWidget::text(kind);
+    const FormView* view = View();
+    return view ? FromUtf8(view->Form().AccessibleDescription()) : QString();
 }
 
 QString FormAccessible::Text(int slot) const
@@ -188,6 +179,16 @@ bool FormAccessible::Showing(int slot) const
     return view && ShowingOf(*view, view->Form().AccessibleTexts(), slot);
 }
 
+bool FormAccessible::Quiet(int slot) const
+{
+    const FormView* view = View();
+    if (!view)
+        return false;
+    const auto texts = view->Form().AccessibleTexts();
+    const std::size_t index = IndexOf(slot);
+    return index < texts.size() && texts[index].Quiet;
+}
+
 bool FormAccessible::ShowingOf(const FormView& view, const std::vector<TAccessibleText>& texts, int slot) const
 {
     const std::size_t index = IndexOf(slot);
@@ -207,27 +208,75 @@ std::size_t FormAccessible::IndexOf(int slot) const
     return static_cast<std::size_t>(known[static_cast<std::size_t>(slot)].index);
 }
 
-void FormAccessible::Refresh()
+void FormAccessible::Refresh(bool tell)
 {
     const FormView* view = View();
     if (!view)
         return;
-    const auto texts = view->Form().AccessibleTexts();
+    RefreshTexts(*view, tell);
+    RefreshDescriptions(*view, tell);
+    newsKnown_ = newsKnown_ || HasNews();
+}
+
+void FormAccessible::RefreshTexts(const FormView& view, bool tell)
+{
+    const auto texts = view.Form().AccessibleTexts();
     for (int s = 0; s < static_cast<int>(Slots().size()); ++s) {
         Slot& slot = slots_[static_cast<std::size_t>(s)];
         const QString text = TextOf(texts, s);
-        const bool showing = ShowingOf(*view, texts, s);
+        const bool showing = ShowingOf(view, texts, s);
         if (text != slot.text) {
             slot.text = text;
-            QAccessibleEvent event(child(s), QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
+            if (tell && !texts[static_cast<std::size_t>(slot.index)].Quiet)
+                Tell(child(s), QAccessible::NameChanged);
         }
         if (showing != slot.showing) {
             slot.showing = showing;
-            QAccessibleEvent event(child(s), showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-            QAccessible::updateAccessibility(&event);
+            if (tell)
+                Tell(child(s), showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         }
     }
+}
+
+// A reader that keeps what it read is told what changed: the window's
+// description, and each control's.
+void FormAccessible::RefreshDescriptions(const FormView& view, bool tell)
+{
+    const QString description = text(QAccessible::Description);
+    if (description != toldDescription_) {
+        toldDescription_ = description;
+        if (tell)
+            Tell(this, QAccessible::DescriptionChanged);
+    }
+    const TForm& form = view.Form();
+    for (const auto& control : form.Controls()) {
+        QWidget* widget = control->IsWindowed() ? view.WidgetOf(*control) : nullptr;
+        if (!widget)
+            continue;
+        const QString said = FromUtf8(form.ControlDescription(static_cast<const TWinControl&>(*control)));
+        QString& told = toldControls_[control.get()];
+        if (said == told)
+            continue;
+        told = said;
+        if (tell)
+            Tell(QAccessible::queryAccessibleInterface(widget), QAccessible::DescriptionChanged);
+    }
+}
+
+void FormAccessible::Announce()
+{
+    if (!HasNews())
+        return;
+    // The form's first words add the window's last child.
+    if (!newsKnown_) {
+        newsKnown_ = true;
+        Tell(News(), QAccessible::ObjectCreated);
+    }
+    if (!widget()->isVisible())
+        return;
+    // The same words twice are still two announcements: each shows anew.
+    Tell(News(), QAccessible::NameChanged);
+    Tell(News(), QAccessible::ObjectShow);
 }
 
 FormAccessibility::FormAccessibility()
@@ -237,21 +286,64 @@ FormAccessibility::FormAccessibility()
     if (!installed)
         QAccessible::installFactory(FormFactory);
     installed = true;
+    QAccessible::installActivationObserver(this);
 }
 
-void FormAccessibility::ControlChanged(FormView& view, const TControl& control)
+FormAccessibility::~FormAccessibility()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+bool FormAccessibility::Listening() const
+{
+    return switchedOn_ || QAccessible::isActive();
+}
+
+void FormAccessibility::ControlChanged(FormView& view, const TControl&)
 {
     // Only while a screen reader listens, so that it costs nothing otherwise.
-    if (!QAccessible::isActive())
+    if (Listening())
+        RefreshLater(view.Widget());
+}
+
+void FormAccessibility::Announced(FormView& view)
+{
+    if (!Listening())
         return;
-    QWidget& window = view.Widget();
-    const QString description = FromUtf8(view.Form().AccessibleDescription());
-    if (description != window.accessibleDescription())
-        window.setAccessibleDescription(description);
-    // Only what the window paints can change what its static texts say.
-    if (!control.IsWindowed() && !view.PaintedCovered(control))
-        if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(&window)))
-            face->Refresh();
+    if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(&view.Widget())))
+        face->Announce();
+}
+
+// A reader that starts reads everything afresh: each window only takes
+// note of where it stands, to tell the reader what changes from there.
+void FormAccessibility::accessibilityActiveChanged(bool active)
+{
+    switchedOn_ = active;
+    if (!active)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (FormViewOf(window))
+            if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(window)))
+                face->Refresh(false);
+}
+
+void FormAccessibility::RefreshLater(QWidget& window)
+{
+    if (std::find(pending_.begin(), pending_.end(), &window) != pending_.end())
+        return;
+    if (pending_.empty())
+        QTimer::singleShot(0, &context_, [this] { RefreshNow(); });
+    pending_.emplace_back(&window);
+}
+
+void FormAccessibility::RefreshNow()
+{
+    const auto windows = std::move(pending_);
+    pending_.clear();
+    for (const QPointer<QWidget>& window : windows)
+        if (window && FormViewOf(window.data()))
+            if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(window.data())))
+                face->Refresh();
 }
 
 }  // namespace qtforms

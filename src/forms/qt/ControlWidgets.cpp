@@ -73,8 +73,6 @@ ContainerWidget::ContainerWidget(TWinControl& control, GraphicPainter& painter, 
 void ContainerWidget::Sync()
 {
     setAccessibleName(FromUtf8(control_.AccessibleName()));
-    if (control_.Kind() == TControlKind::Panel)
-        setAccessibleDescription(FromUtf8(static_cast<const TPanel&>(control_).Caption()));
     setEnabled(control_.Enabled());
     setVisible(control_.Visible());
     update();

@@ -82,6 +82,18 @@ std::optional<std::string> PrepareDisplay()
     return CheckXServer();
 }
 
+// Qt 6.4 exports the windows to the accessibility bus only if a screen
+// reader was switched on when the bus appeared or the program started: it
+// reads the bus's IsEnabled then and is never told of a change, so a reader
+// switched on during a game (Orca sets IsEnabled) would find nothing. Told
+// to export whenever the bus is there, it registers as soon as the bus
+// does; it then sends a reader only the events it listens for. A choice
+// the user made in QT_LINUX_ACCESSIBILITY_ALWAYS_ON stands.
+void PrepareAccessibility()
+{
+    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
+}
+
 void PrepareHighDpi()
 {
     // Round would turn 1.5 into 2; PreferFloor keeps it at 1 and still

@@ -14,6 +14,10 @@ namespace qtforms {
 // when one can.
 std::optional<std::string> PrepareDisplay();
 
+// Lets a screen reader switched on at any moment, while the game runs, find
+// its windows. Before the QApplication exists.
+void PrepareAccessibility();
+
 // Scales windows by whole factors only, so that bitmap text stays crisp: a
 // 2x screen doubles every pixel, 1.25x and 1.5x screens keep exact pixels.
 // Before the QApplication exists.

@@ -22,6 +22,8 @@ public:
     // whether a picture above hides it entirely.
     virtual QRect PaintedRect(const TControl& control) const = 0;
     virtual bool PaintedCovered(const TControl& control) const = 0;
+    // The widget of a windowed control; nullptr for graphic controls.
+    virtual QWidget* WidgetOf(const TControl& control) const = 0;
 
 protected:
     ~FormView() = default;
@@ -39,6 +41,8 @@ class ScreenReader {
 public:
     // A control of the window's form changed what it shows.
     virtual void ControlChanged(FormView& view, const TControl& control) = 0;
+    // The window's form announced words (TForm::Announce).
+    virtual void Announced(FormView& view) = 0;
 
 protected:
     ~ScreenReader() = default;

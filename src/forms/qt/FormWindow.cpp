@@ -141,6 +141,11 @@ void FormWindow::FocusChanged()
         current->clearFocus();
 }
 
+void FormWindow::Announced()
+{
+    reader_.Announced(*this);
+}
+
 bool FormWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)

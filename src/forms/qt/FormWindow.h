@@ -29,8 +29,7 @@ public:
 
     TForm& Form() const override { return form_; }
     QWidget& Widget() override { return *this; }
-    // The widget of a windowed control; nullptr for graphic controls.
-    QWidget* WidgetOf(const TControl& control) const;
+    QWidget* WidgetOf(const TControl& control) const override;
     QRect PaintedRect(const TControl& control) const override;
     bool PaintedCovered(const TControl& control) const override { return painter_.Covered(control); }
 
@@ -40,6 +39,7 @@ public:
     void BringToFront() override;
     void Activate() override;
     void FocusChanged() override;
+    void Announced() override;
 
 protected:
     bool event(QEvent* event) override;
