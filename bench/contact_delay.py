@@ -7,7 +7,7 @@ stopped (SIGSTOP), and prints one table.
 
 BUILD is a build folder with the game and bench/mapwait (build/bench or
 build/test). On a private X server with openbox and a PulseAudio server of
-its own (the desktop test's session), each run starts the game under
+its own (the end-to-end tests' session), each run starts the game under
 mapwait, goes to the board, waits a second, then presses Alt+C with
 xdotool. The delay runs from the start of xdotool, whose own run (a few
 milliseconds) is included and shown in a row of its own, to the contact
@@ -27,8 +27,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "desktop"))
-from neighbour_e2e import Session  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from sessions import XSession  # noqa: E402
 from xprocess import Launched  # noqa: E402
 
 BOARD_WIDTH = 745
@@ -74,11 +74,11 @@ def press_contact(session, launched):
 def close_contact(session, launched, found):
     if "map" not in found:
         contact_events(launched, 30)
-    session.key("alt+f")
+    session.run("xdotool", "key", "alt+f")
     time.sleep(0.3)
 
 
-def one_run(session, mapwait, executable, case):
+def one_run(session, sound, mapwait, executable, case):
     """The delays of one fresh program: {label: (map ms, paint ms)}."""
     launched = Launched(mapwait, [executable], session)
     results = {}
@@ -89,18 +89,18 @@ def one_run(session, mapwait, executable, case):
             close_contact(session, launched, found)
             results["up, later alert"], found = press_contact(session, launched)
         elif case == "stopped first":
-            session.stop_sound_server()
+            sound.stop()
             results["stopped before the first alert"], found = press_contact(session, launched)
-            session.resume_sound_server()
+            sound.resume()
         else:
             _, found = press_contact(session, launched)
             close_contact(session, launched, found)
             time.sleep(1.0)
-            session.stop_sound_server()
+            sound.stop()
             results["stopped after an alert played"], found = press_contact(session, launched)
-            session.resume_sound_server()
+            sound.resume()
     finally:
-        session.resume_sound_server()
+        sound.resume()
         launched.stop()
     return results
 
@@ -125,12 +125,13 @@ def main():
         games.append(("before", os.path.abspath(args.before)))
     mapwait = os.path.join(args.build, "bench", "mapwait")
     table = {}
-    session = Session()
+    session = XSession(window_manager="openbox")
     try:
+        sound = session.start_sound_server()
         for _ in range(args.runs):
             for case in ("up", "stopped first", "stopped later"):
                 for name, executable in games:
-                    for label, delays in one_run(session, mapwait, executable, case).items():
+                    for label, delays in one_run(session, sound, mapwait, executable, case).items():
                         table.setdefault(label, {}).setdefault(name, []).append(delays)
     finally:
         session.close()

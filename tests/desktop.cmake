@@ -29,15 +29,6 @@ if(QUARVEL_WITH_QT)
   set_tests_properties(desktop_metainfo desktop_manual PROPERTIES LABELS desktop)
 endif()
 
-# The real program beside a sound server that stops answering, started
-# with no name, on a private X server with openbox and PulseAudio.
-if(QUARVEL_WITH_QT)
-  add_test(NAME desktop_neighbour
-           COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/desktop/neighbour_e2e.py $<TARGET_FILE:quarvel>)
-  set_tests_properties(desktop_neighbour PROPERTIES LABELS "desktop;e2e;nosan" TIMEOUT 120
-                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
-endif()
-
 # The Debian package: built with cpack from this tree, then inspected.
 if(QUARVEL_WITH_QT)
   add_test(NAME package_deb

@@ -55,3 +55,12 @@ add_test(NAME e2e_screen_reader
                  $<TARGET_FILE:quarvel> --report ${CMAKE_CURRENT_BINARY_DIR}/e2e-report/screen-reader)
 set_tests_properties(e2e_screen_reader PROPERTIES LABELS "e2e;nosan" TIMEOUT 300
                      ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# The real program beside a sound server that stops answering, started
+# with no name, on a private X server with openbox and PulseAudio. Named
+# and labelled with the desktop tests too, as it tests the program as one
+# part of a desktop among others.
+add_test(NAME desktop_neighbour
+         COMMAND ${QUARVEL_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/neighbour_e2e.py $<TARGET_FILE:quarvel>)
+set_tests_properties(desktop_neighbour PROPERTIES LABELS "desktop;e2e;nosan" TIMEOUT 120
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

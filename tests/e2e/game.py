@@ -7,20 +7,22 @@ import os
 
 import board
 from layout import BOARD, CAPTIONS, CLIENT_SIZES, CLOCK_BOX, TURN_CENTRE, WHITE, button_centre, disc_centre
-from sessions import wait_for
+from sessions import poll, wait_for
 from windows import Screen, WindowManager
 
 
 class Quarvel:
-    """One run of the program in the session."""
+    """One run of the program in the session. With `argv0` the program is
+    started under that name, as a launcher may start it (some give none)."""
 
-    def __init__(self, session, executable, scale=1, env=None):
+    def __init__(self, session, executable, scale=1, env=None, argv0=None):
         self.session = session
         self.screen = Screen(session)
         self.manager = WindowManager(session)
         self.scale = scale
         self.log = open(session.path(f"quarvel-{len(session.processes)}.log"), "w+b")
-        self.process = session.spawn([executable], stdout=self.log, stderr=self.log, env=env)
+        self.process = session.spawn([executable if argv0 is None else argv0], executable=executable,
+                                     stdout=self.log, stderr=self.log, env=env)
         self.places = {}
 
     def output(self):
@@ -114,6 +116,13 @@ class AllChecks(Checks):
         self.failed.append(self.count)
         print(f"not ok {self.count} - {description}", flush=True)
         return False
+
+
+def changes(probe, timeout):
+    """Whether probe() gives something other than its first value within
+    `timeout` seconds."""
+    first = probe()
+    return bool(poll(lambda: probe() != first, timeout))
 
 
 def expect_centred(game, checks, name):

@@ -18,23 +18,13 @@ import shutil
 import sys
 
 import board
-from game import BURST_SECONDS, Checks, Quarvel, expect_board, expect_centred, play, show_board
+from game import BURST_SECONDS, Checks, Quarvel, changes, expect_board, expect_centred, play, show_board
 from layout import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, DRAW_DISC_CENTRES, QUESTION_BOX, RED, SPLASH,
                     WINNER, WINNER_DISC_CENTRE, YELLOW, YES_BUTTON_CENTRE, button_centre)
 from sessions import XSession, wait_for
 
 # Long enough for several ticks of every timer of the board.
 QUIET_SECONDS = 1.5
-
-
-def changes(probe, timeout):
-    """Whether probe() gives something other than its first value within
-    `timeout` seconds."""
-    first = probe()
-    try:
-        return wait_for("a change", lambda: probe() != first, timeout)
-    except AssertionError:
-        return False
 
 
 def run_main_game(session, executable, checks):

@@ -94,17 +94,24 @@ def _die_with_parent():
     _libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def wait_for(what, probe, timeout=5.0, interval=0.02):
-    """Calls probe() until it returns something true and returns that; after
-    `timeout` seconds raises AssertionError naming what was awaited."""
+def poll(probe, timeout=5.0, interval=0.02):
+    """Calls probe() until it returns something true or `timeout` seconds
+    have passed; returns its last value, for a check to judge."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
-        if value:
+        if value or time.monotonic() > deadline:
             return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
         time.sleep(interval)
+
+
+def wait_for(what, probe, timeout=5.0, interval=0.02):
+    """Calls probe() until it returns something true and returns that; after
+    `timeout` seconds raises AssertionError naming what was awaited."""
+    value = poll(probe, timeout, interval)
+    if not value:
+        raise AssertionError(f"timed out waiting for {what}")
+    return value
 
 
 def _alive(pid):
@@ -177,9 +184,13 @@ class Session:
                                         start_new_session=True, env={"PATH": os.environ.get("PATH", "")})
 
     def _clean_env(self):
+        # Nothing of the caller's desktop: its buses, sound set-up, and the
+        # name Qt would give the windows' class in place of the program's.
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "WAYLAND_", "XDG_", "DBUS_", "PULSE_", "GTK_", "AT_SPI", "KDE_"))
-               and k not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "NO_AT_BRIDGE", "DESKTOP_SESSION")}
+               if not k.startswith(("QT_", "WAYLAND_", "XDG_", "DBUS_", "PULSE_", "ALSA_", "CANBERRA_", "GTK_",
+                                    "AT_SPI", "KDE_"))
+               and k not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "NO_AT_BRIDGE", "DESKTOP_SESSION",
+                             "RESOURCE_NAME")}
         env.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.home, "LC_ALL": "C.UTF-8", MARK: self.home})
         return env
 
@@ -529,6 +540,21 @@ class Recorder:
             if line.startswith("Maximum amplitude:"):
                 return float(line.split(":", 1)[1])
         raise AssertionError(f"sox said: {out.stderr.decode()}")
+
+    def wait_quiet(self, stretch=0.3, timeout=10):
+        """Until `stretch` seconds in a row are silent: what the server
+        still owed (sounds a stopped server kept) has been played."""
+        def quiet():
+            start = self.mark()
+            time.sleep(stretch)
+            return self.loudest(start) == 0
+        wait_for("the sound server to fall silent", quiet, timeout, interval=0)
+
+    def wait_sound(self, since, level=0.05, timeout=5.0):
+        """The maximum amplitude after mark `since`, once it reaches `level`
+        or `timeout` seconds have passed."""
+        poll(lambda: self.loudest(since) >= level, timeout, interval=0.1)
+        return self.loudest(since)
 
 
 class ScreenReader:
