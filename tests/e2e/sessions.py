@@ -23,7 +23,6 @@ session's folder.
 
 import ctypes
 import os
-import pty
 import re
 import select
 import shutil
@@ -31,9 +30,7 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import tty
 
 PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -561,30 +558,42 @@ class ScreenReader:
     """Orca on the session's accessibility bus (start that first), with no
     speech server: it speaks nothing but logs every utterance as a
     "SPEECH OUTPUT: '...'" line of its debug file. Orca writes that file
-    through a buffer of 8 KiB, which a quiet desktop (openbox) takes
-    minutes to fill; the file is a terminal here, which Orca writes line by
-    line. Its words of its own ("push button", "frame") are English: the
-    locale is C and its translations are not looked for."""
+    through Python's buffer of 8 KiB, which a quiet desktop (openbox) takes
+    minutes to fill, so the session gives Orca a sitecustomize of its own
+    that opens that one file line by line (a terminal would do as well, but
+    a machine may have none to give). Its words of its own ("push button",
+    "frame") are English: the locale is C and its translations are not
+    looked for."""
 
     PREFIX = "SPEECH OUTPUT: '"
 
+    # First on Orca's PYTHONPATH: Orca opens its debug file with Python's
+    # own open(), and this one opens the file named in the environment
+    # line-buffered.
+    LINE_BY_LINE = (
+        "import builtins, os\n"
+        "_open = builtins.open\n"
+        "_path = os.environ.get('E2E_LINE_BUFFERED_FILE')\n"
+        "def _line_buffered(file, mode='r', buffering=-1, *args, **kwargs):\n"
+        "    if _path and file == _path and 'b' not in mode and buffering == -1:\n"
+        "        buffering = 1\n"
+        "    return _open(file, mode, buffering, *args, **kwargs)\n"
+        "builtins.open = _line_buffered\n")
+
     def __init__(self, session, timeout=60):
         self.session = session
-        self.log = session.path(f"orca-debug-{time.monotonic_ns()}.txt")
-        self._lines = []
-        self._lock = threading.Lock()
-        master, slave = pty.openpty()
-        tty.setraw(slave)
-        # Once Orca has ended and the slave is closed, reading the master
-        # fails and the thread ends.
-        session.on_close(lambda: os.close(slave))
-        threading.Thread(target=self._drain, args=(master,), daemon=True).start()
-        config = session.path(f"orca-{time.monotonic_ns()}")
-        os.makedirs(config)
+        stamp = time.monotonic_ns()
+        self.log = session.path(f"orca-debug-{stamp}.txt")
+        config = session.path(f"orca-{stamp}")
+        site = os.path.join(config, "python")
+        os.makedirs(site)
+        with open(os.path.join(site, "sitecustomize.py"), "w") as f:
+            f.write(self.LINE_BY_LINE)
         # Without a speech server address Orca waits for one at its first
         # utterance.
-        self.process = session.spawn(["orca", "--debug-file", os.ttyname(slave)],
+        self.process = session.spawn(["orca", "--debug-file", self.log],
                                      env={"HOME": config, "XDG_CONFIG_HOME": os.path.join(config, "config"),
+                                          "PYTHONPATH": site, "E2E_LINE_BUFFERED_FILE": self.log,
                                           "SPEECHD_ADDRESS": "unix_socket:/nonexistent",
                                           "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "LANGUAGE": "C"})
         wait_for("Orca to speak", lambda: self.process.poll() is not None or self.speech(), timeout=timeout,
@@ -592,29 +601,14 @@ class ScreenReader:
         if self.process.poll() is not None:
             raise AssertionError(f"Orca ended with exit code {self.process.returncode}")
 
-    def _drain(self, master):
-        """Keeps the terminal's buffer empty, so that Orca never waits on
-        it, and the log in a file."""
-        pending = b""
-        with open(self.log, "wb") as log:
-            while True:
-                try:
-                    chunk = os.read(master, 65536)
-                except OSError:
-                    chunk = b""
-                if not chunk:
-                    os.close(master)
-                    return
-                log.write(chunk)
-                *lines, pending = (pending + chunk).split(b"\n")
-                with self._lock:
-                    self._lines += [line.decode("utf-8", "replace") for line in lines if self.PREFIX.encode() in line]
-
     def speech(self):
         """Every utterance so far, in order."""
-        with self._lock:
-            lines = list(self._lines)
-        return [self._utterance(line.split(self.PREFIX, 1)[1]) for line in lines]
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                lines = f.read().split("\n")[:-1]
+        except FileNotFoundError:
+            return []
+        return [self._utterance(line.split(self.PREFIX, 1)[1]) for line in lines if self.PREFIX in line]
 
     @staticmethod
     def _utterance(rest):
