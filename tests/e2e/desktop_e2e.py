@@ -24,13 +24,12 @@ import argparse
 import json
 import os
 import re
-import signal
 import subprocess
 import sys
 import time
 
 import board
-from game import BURST_SECONDS, AllChecks, Quarvel, expect_board, expect_centred, play, report_folder
+from game import BURST_SECONDS, Quarvel, expect_board, expect_centred, play, report_folder, run_checked
 from layout import (ALERT, BOARD, CAPTIONS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, PLAY_BUTTON, RED, SPLASH,
                     TURN_CENTRE, WHITE, WINNER, YELLOW, button_centre)
 from sessions import SESSIONS, open_session, wait_for
@@ -716,7 +715,7 @@ def run(args, checks):
         sound = session.start_sound_server()
         game = Quarvel(session, args.executable)
         desktop = Desktop(session, game)
-        try:
+        with game.output_on_error():
             splash_step(session, game, desktop, checks, args)
             gauge_step(session, game, desktop, checks)
             board_step(session, game, desktop, checks, args.report)
@@ -731,17 +730,8 @@ def run(args, checks):
             winner_step(session, game, desktop, checks, turn, args.report)
             draw_and_contact_step(session, game, desktop, checks, sound, args.report)
             quit_step(session, game, desktop, checks, args.report)
-        except BaseException:
-            if game.process.poll() is None:
-                print("# the program still ran; its output:", file=sys.stderr)
-            print(game.output(), file=sys.stderr)
-            raise
     finally:
         session.close()
-
-
-def _out_of_time(*_):
-    raise AssertionError(f"the test ran past its bound of {BOUND_SECONDS} s")
 
 
 def main():
@@ -758,18 +748,7 @@ def main():
         parser.error("Plasma's shell runs on kwin-wayland")
     args.executable = os.path.abspath(args.executable)
     report_folder(args.report)
-    # A runner's SIGTERM, or the test's own bound, ends the test through
-    # its clean-up, before a runner would kill it outright.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    signal.signal(signal.SIGALRM, _out_of_time)
-    signal.alarm(BOUND_SECONDS)
-    checks = AllChecks()
-    try:
-        run(args, checks)
-    finally:
-        print(f"1..{checks.count}")
-    if checks.failed:
-        sys.exit(f"{len(checks.failed)} of {checks.count} checks failed: {checks.failed}")
+    run_checked(BOUND_SECONDS, lambda checks: run(args, checks))
 
 
 if __name__ == "__main__":

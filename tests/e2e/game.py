@@ -3,7 +3,10 @@ windows by caption, their places, their pixels, real keys and clicks, its
 exit status and output; the checks the scripts count; what the board must
 show after a sequence of moves."""
 
+import contextlib
 import os
+import signal
+import sys
 
 import board
 from layout import BOARD, CAPTIONS, CLIENT_SIZES, CLOCK_BOX, TURN_CENTRE, WHITE, button_centre, disc_centre
@@ -28,6 +31,17 @@ class Quarvel:
     def output(self):
         self.log.seek(0)
         return self.log.read().decode("utf-8", "replace")
+
+    @contextlib.contextmanager
+    def output_on_error(self):
+        """What the program wrote goes to stderr when the steps inside fail."""
+        try:
+            yield
+        except BaseException:
+            if self.process.poll() is None:
+                print("# the program still ran; its output:", file=sys.stderr)
+            print(self.output(), file=sys.stderr)
+            raise
 
     def forms(self):
         """Visible windows by caption; the board, whose caption scrolls, as BOARD."""
@@ -221,6 +235,25 @@ def expect_board(game, checks, discs, turn, what, timeout=3.0, under=None):
     """A check that the board shows `discs` and `turn` (see show_board)."""
     differs = show_board(game, discs, turn, timeout, under)
     return checks.ok(not differs, f"{what}" + (f" (the board {differs})" if differs else ""))
+
+
+def run_checked(bound_seconds, body):
+    """Runs body(checks) with AllChecks, prints the plan line, and ends the
+    script with a failure when a check failed. A runner's SIGTERM, or the
+    script's own bound, ends it through its clean-up, before a runner would
+    kill it outright."""
+    def out_of_time(*_):
+        raise AssertionError(f"the test ran past its bound of {bound_seconds} s")
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(bound_seconds)
+    checks = AllChecks()
+    try:
+        body(checks)
+    finally:
+        print(f"1..{checks.count}")
+    if checks.failed:
+        sys.exit(f"{len(checks.failed)} of {checks.count} checks failed: {checks.failed}")
 
 
 def report_folder(path):

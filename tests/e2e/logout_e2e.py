@@ -16,11 +16,10 @@ with a bound.
 """
 
 import os
-import signal
 import sys
 import time
 
-from game import AllChecks, Quarvel
+from game import Quarvel, run_checked
 from layout import BOARD, CONFIRM, PLAY_BUTTON, SPLASH
 from sessions import open_session, wait_for
 from windows import Watch
@@ -92,36 +91,20 @@ def run(executable, checks):
     session = open_session("xfce")
     try:
         game = Quarvel(session, executable)
-        try:
+        with game.output_on_error():
             _, confirmation = board_step(game, checks)
             watch = Watch(session, confirmation)
             checkpoint_step(session, game, watch, checks)
             logout_step(session, game, watch, checks)
             watch.close()
-        except BaseException:
-            print(game.output(), file=sys.stderr)
-            raise
     finally:
         session.close()
-
-
-def _out_of_time(*_):
-    raise AssertionError(f"the test ran past its bound of {BOUND_SECONDS} s")
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    signal.signal(signal.SIGALRM, _out_of_time)
-    signal.alarm(BOUND_SECONDS)
-    checks = AllChecks()
-    try:
-        run(os.path.abspath(sys.argv[1]), checks)
-    finally:
-        print(f"1..{checks.count}")
-    if checks.failed:
-        sys.exit(f"{len(checks.failed)} of {checks.count} checks failed: {checks.failed}")
+    run_checked(BOUND_SECONDS, lambda checks: run(os.path.abspath(sys.argv[1]), checks))
 
 
 if __name__ == "__main__":

@@ -14,11 +14,10 @@ bound.
 """
 
 import os
-import signal
 import sys
 import time
 
-from game import AllChecks, Quarvel, changes
+from game import Quarvel, changes, run_checked
 from layout import BOARD, CONFIRM, CONTACT, SPLASH
 from sessions import XSession, poll
 
@@ -100,37 +99,19 @@ def run(executable, checks):
     try:
         sound = session.start_sound_server()
         game = Quarvel(session, executable, argv0="")
-        try:
+        with game.output_on_error():
             start_nameless(game, checks)
             stopped_server(game, checks, sound)
             resumed_server(game, checks, sound)
             quit_on_stopped_server(game, checks, sound)
-        except BaseException:
-            print(game.output(), file=sys.stderr)
-            raise
     finally:
         session.close()
-
-
-def _out_of_time(*_):
-    raise AssertionError(f"the test ran past its bound of {BOUND_SECONDS} s")
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    # A runner's SIGTERM, or the test's own bound, ends the test through
-    # its clean-up, before a runner would kill it outright.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    signal.signal(signal.SIGALRM, _out_of_time)
-    signal.alarm(BOUND_SECONDS)
-    checks = AllChecks()
-    try:
-        run(os.path.abspath(sys.argv[1]), checks)
-    finally:
-        print(f"1..{checks.count}")
-    if checks.failed:
-        sys.exit(f"{len(checks.failed)} of {checks.count} checks failed: {checks.failed}")
+    run_checked(BOUND_SECONDS, lambda checks: run(os.path.abspath(sys.argv[1]), checks))
 
 
 if __name__ == "__main__":

@@ -22,15 +22,13 @@ late to DIR/atspi-late.json.
 """
 
 import argparse
-import json
 import os
 import re
-import signal
 import sys
 
 import board
 from desktop_e2e import read_tree, save, texts
-from game import AllChecks, Quarvel, report_folder
+from game import Quarvel, report_folder, run_checked
 from layout import BOARD, RED, SPLASH, YELLOW, disc_centre
 from sessions import XSession, wait_for
 
@@ -236,10 +234,6 @@ def late_reader(executable, checks, report):
         session.close()
 
 
-def _out_of_time(*_):
-    raise AssertionError(f"the test ran past its bound of {BOUND_SECONDS} s")
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("executable")
@@ -251,17 +245,10 @@ def main():
     cells = {((n - 1) % 7 + 1, (n - 1) // 7 + 1): c for n, c in before.items()}
     if not board.has_four({**cells, (6, 4): RED}):
         sys.exit("red's move in column 6 after the table's moves makes no four")
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    signal.signal(signal.SIGALRM, _out_of_time)
-    signal.alarm(BOUND_SECONDS)
-    checks = AllChecks()
-    try:
+    def both(checks):
         whole_game(executable, checks, args.report)
         late_reader(executable, checks, args.report)
-    finally:
-        print(f"1..{checks.count}")
-    if checks.failed:
-        sys.exit(f"{len(checks.failed)} of {checks.count} checks failed: {checks.failed}")
+    run_checked(BOUND_SECONDS, both)
 
 
 if __name__ == "__main__":

@@ -39,6 +39,12 @@ QAccessibleInterface* FormFactory(const QString&, QObject* object)
     return nullptr;
 }
 
+// The interface of a form's window; nullptr for any other widget.
+FormAccessible* FaceOf(QWidget* window)
+{
+    return FormViewOf(window) ? dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(window)) : nullptr;
+}
+
 }  // namespace
 
 FormAccessible::FormAccessible(QWidget* window) : QAccessibleWidget(window, RoleOf(FormViewOf(window)->Form())) {}
@@ -310,7 +316,7 @@ void FormAccessibility::Announced(FormView& view)
 {
     if (!Listening())
         return;
-    if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(&view.Widget())))
+    if (FormAccessible* face = FaceOf(&view.Widget()))
         face->Announce();
 }
 
@@ -322,9 +328,8 @@ void FormAccessibility::accessibilityActiveChanged(bool active)
     if (!active)
         return;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (FormViewOf(window))
-            if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(window)))
-                face->Refresh(false);
+        if (FormAccessible* face = FaceOf(window))
+            face->Refresh(false);
 }
 
 void FormAccessibility::RefreshLater(QWidget& window)
@@ -341,9 +346,8 @@ void FormAccessibility::RefreshNow()
     const auto windows = std::move(pending_);
     pending_.clear();
     for (const QPointer<QWidget>& window : windows)
-        if (window && FormViewOf(window.data()))
-            if (auto* face = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(window.data())))
-                face->Refresh();
+        if (FormAccessible* face = FaceOf(window.data()))
+            face->Refresh();
 }
 
 }  // namespace qtforms
