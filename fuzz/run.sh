@@ -16,7 +16,7 @@ root=$(dirname "$here")
 build=$root/build/fuzz
 
 if ! command -v clang++ >/dev/null; then
-    echo "fuzz/run.sh: clang++ not found (Debian packages clang and libclang-rt-14-dev)" >&2
+    echo "fuzz/run.sh: clang++ not found (Debian packages clang and libclang-rt-dev)" >&2
     exit 1
 fi
 (cd "$here" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j 2)

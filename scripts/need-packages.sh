@@ -39,7 +39,10 @@ PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev
 # clone, the second time under faketime, and checked by lintian and by
 # hardening-check (only devscripts has it). clang-format checks the C++'s
 # formatting.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev clang clang-format libclang-rt-14-dev python3-pil python3-numpy
+# Every name here is one that Debian 12 and Debian 13 both have: where a
+# package carries its version in its name (clang's run-time libraries),
+# the unversioned name that follows the release's default is used.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev clang clang-format libclang-rt-dev python3-pil python3-numpy
     xvfb xauth openbox xdotool wmctrl imagemagick x11-utils desktop-file-utils appstream
     dpkg-dev file man-db
     xfwm4 xfce4-panel xfce4-session kwin-x11 kwin-style-breeze mutter kwin-wayland xwayland qt6-wayland

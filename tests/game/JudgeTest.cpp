@@ -2,6 +2,7 @@
 // all 69 windows of four, in their fixed order, on every Timer2 tick.
 #include "GameTest.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {

@@ -2,6 +2,8 @@
 // 500 ms, from the board's creation on.
 #include "GameTest.h"
 
+#include <algorithm>
+
 namespace {
 // Characters, not bytes: the count of bytes that start a UTF-8 sequence.
 std::size_t Characters(const std::string& text)

@@ -1,6 +1,8 @@
 // The splash window: Waiting, Loading, Done, and the flashing title.
 #include "GameTest.h"
 
+#include <algorithm>
+
 TEST_F(GameTest, WaitingUntilJouer)
 {
     advance(5000);

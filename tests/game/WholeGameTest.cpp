@@ -2,6 +2,8 @@
 // a win, "&Rejouer", a draw, "&Rejouer".
 #include "GameTest.h"
 
+#include <algorithm>
+
 namespace {
 Rows Swapped(Rows rows)
 {

@@ -6,6 +6,7 @@
 #include "Unit5.h"
 #include "Unit6.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
