@@ -49,3 +49,13 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-dam
     dbus-daemon at-spi2-core python3-pyatspi orca
     pulseaudio pulseaudio-utils libcanberra-pulse sox
     git lintian devscripts faketime)
+
+# Where the releases differ, the release is read from /etc/os-release
+# (Debian 12 is VERSION_ID 12; a release still in testing has none). On
+# Debian 13 KWin on X11 takes its shortcuts, Alt+Tab among them, from a
+# daemon of its own, kglobalacceld, which Debian 12 lacks (its KWin starts
+# kglobalaccel5 through the session bus).
+debian_release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+if [ "$debian_release" != 12 ]; then
+    TEST_PACKAGES+=(kglobalacceld)
+fi

@@ -48,6 +48,7 @@ WINDOW_MANAGERS = {
     "mutter": ["mutter", "--x11", "--replace"],
     "xfce": ["xfce4-session"],
 }
+KGLOBALACCELD = "/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld"
 # xfce4-session's states, as it announces them on the session bus.
 XFSM_IDLE, XFSM_CHECKPOINT = 1, 2
 
@@ -154,6 +155,16 @@ def _read_line(fd, what, process, timeout=10):
     finally:
         os.close(fd)
     return text.decode().strip()
+
+
+def program_version(session, program):
+    """The version a program prints for --version ("kwin 6.3.6"), as a
+    tuple of numbers; run in the session, as some need its display."""
+    out = session.run(program, "--version").stdout.decode()
+    found = re.search(r"(\d+(?:\.\d+)+)", out)
+    if not found:
+        raise AssertionError(f"{program} --version said {out!r}")
+    return tuple(int(v) for v in found.group(1).split("."))
 
 
 def environ_of(pid):
@@ -312,6 +323,8 @@ class XSession(Session):
 
     def _start_window_manager(self):
         name = self.window_manager_name
+        if name == "kwin" and program_version(self, "kwin_x11")[0] >= 6:
+            self._start_shortcut_daemon()
         self.window_manager = self.spawn(WINDOW_MANAGERS[name])
         # A window manager names itself on the root window (wmctrl -m) once
         # it manages the screen. openbox names itself before it publishes
@@ -331,6 +344,16 @@ class XSession(Session):
                      timeout=30)
         if name == "xfce":
             self._join_session_manager()
+
+    def _start_shortcut_daemon(self):
+        """KWin 6 on X11 takes its global shortcuts, Alt+Tab among them,
+        from kglobalacceld, a program of its own that a Plasma session
+        starts before KWin; KWin 5's, kglobalaccel5, was started by the
+        session bus when KWin asked for it."""
+        self.spawn([KGLOBALACCELD])
+        wait_for("kglobalacceld on the session bus", lambda: b"true" in self.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.NameHasOwner", "string:org.kde.kglobalaccel", check=False).stdout, timeout=10)
 
     def _join_session_manager(self):
         """Programs started from now on are clients of xfce4-session, whose

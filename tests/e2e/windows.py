@@ -261,19 +261,39 @@ class KWin:
     scripting API over D-Bus; the script's print() lines come on KWin's
     output, marked with a token of their own."""
 
+    # Put before every script, after `xids`, the X windows that KWin
+    # manages: KWin 6 lists its windows with windowList(), names the active
+    # one activeWindow and tells no X window's id, but finds a window by
+    # it; KWin 5 had clientList(), activeClient and windowId (and KWin 5.27
+    # ended after a script that called its getClient()).
+    PRELUDE = """
+function managed() { return workspace.windowList ? workspace.windowList() : workspace.clientList(); }
+function activate(w) { if ("activeWindow" in workspace) workspace.activeWindow = w; else workspace.activeClient = w; }
+function xid(w) {
+    if ("windowId" in w) return w.windowId;
+    for (var i = 0; i < xids.length; i++) {
+        var c = workspace.getClient(xids[i]);
+        if (c && String(c.internalId) == String(w.internalId)) return xids[i];
+    }
+    return 0;
+}
+"""
+
     SCRIPT = """
 function rect(r) { return [r.x, r.y, r.width, r.height]; }
-var windows = workspace.clientList();
+var windows = managed();
 for (var i = 0; i < windows.length; i++) {
     var w = windows[i];
+    var x = xid(w);
     print(JSON.stringify({
-        id: String(w.internalId), window: w.windowId || 0, pid: w.pid, caption: w.caption,
+        id: String(w.internalId), window: x, pid: w.pid, caption: w.caption,
         resourceClass: String(w.resourceClass), frame: rect(w.frameGeometry), client: rect(w.bufferGeometry),
         area: rect(workspace.clientArea(KWin.PlacementArea, w)),
         active: w.active, stacking: w.stackingOrder, closeable: w.closeable, minimizable: w.minimizable,
         maximizable: w.maximizable, minimized: w.minimized, normal: w.normalWindow, dialog: w.dialog,
         dock: w.dock, transientFor: w.transientFor ? String(w.transientFor.internalId) : null,
-        skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, wayland: !w.windowId}));
+        skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, wayland: !x,
+        desktopFileName: String(w.desktopFileName || "")}));
 }
 """
 
@@ -292,9 +312,14 @@ for (var i = 0; i < windows.length; i++) {
         name = f"quarvel-e2e-{time.monotonic_ns()}"
         script = self.session.path(f"{name}.js")
         with open(script, "w") as f:
-            f.write(code.replace("print(", f'print("{name}", ') + f'\nprint("{name}", "end");\n')
+            xids = f"var xids = {json.dumps(Screen(self.session).client_list())};\n"
+            f.write((xids + self.PRELUDE + code).replace("print(", f'print("{name}", ')
+                    + f'\nprint("{name}", "end");\n')
         loaded = self._call("/Scripting", "org.kde.kwin.Scripting.loadScript", f"string:{script}",
                             f"string:{name}")
+        if loaded.returncode != 0:
+            os.remove(script)
+            raise AssertionError(f"KWin did not load its script: {loaded.stderr.decode()}")
         number = loaded.stdout.decode().split()[-1]
         try:
             # KWin 5.27 puts the script at /N; earlier ones at /Scripting/ScriptN.
@@ -522,8 +547,8 @@ class WindowManager:
         if not self.kwin:
             self.screen.activate(window)
             return
-        self.kwin.run("var w = workspace.clientList().filter(function (c) { return c.windowId == %d; })[0];\n"
-                      "if (w) { w.minimized = false; workspace.activeClient = w; }" % window)
+        self.kwin.run("var w = managed().filter(function (c) { return xid(c) == %d; })[0];\n"
+                      "if (w) { w.minimized = false; activate(w); }" % window)
 
     def picture(self, window, path):
         """A picture of the window in its frame, as the screen shows it."""
