@@ -16,11 +16,13 @@ from windows import Screen, WindowManager
 
 class Quarvel:
     """One run of the program in the session. With `argv0` the program is
-    started under that name, as a launcher may start it (some give none)."""
+    started under that name, as a launcher may start it (some give none).
+    `screen` shows its windows and takes its input: the X side's (Screen)
+    unless another is given, as for a program on Wayland itself."""
 
-    def __init__(self, session, executable, scale=1, env=None, argv0=None):
+    def __init__(self, session, executable, scale=1, env=None, argv0=None, screen=None):
         self.session = session
-        self.screen = Screen(session)
+        self.screen = screen or Screen(session)
         self.manager = WindowManager(session)
         self.scale = scale
         self.log = open(session.path(f"quarvel-{len(session.processes)}.log"), "w+b")
@@ -237,6 +239,15 @@ def expect_board(game, checks, discs, turn, what, timeout=3.0, under=None):
     return checks.ok(not differs, f"{what}" + (f" (the board {differs})" if differs else ""))
 
 
+class Skip(Exception):
+    """Raised where a run does not apply to this machine: run_checked then
+    ends the script with the plan line of a skipped run and SKIP_CODE."""
+
+
+# The exit status of a skipped run, as ctest is told (SKIP_RETURN_CODE).
+SKIP_CODE = 77
+
+
 def run_checked(bound_seconds, body):
     """Runs body(checks) with AllChecks, prints the plan line, and ends the
     script with a failure when a check failed. A runner's SIGTERM, or the
@@ -250,8 +261,13 @@ def run_checked(bound_seconds, body):
     checks = AllChecks()
     try:
         body(checks)
-    finally:
+    except Skip as skipped:
+        print(f"1..0 # SKIP {skipped}")
+        sys.exit(SKIP_CODE)
+    except BaseException:
         print(f"1..{checks.count}")
+        raise
+    print(f"1..{checks.count}")
     if checks.failed:
         sys.exit(f"{len(checks.failed)} of {checks.count} checks failed: {checks.failed}")
 

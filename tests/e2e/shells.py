@@ -1,0 +1,150 @@
+"""The desktops' shells as the end-to-end tests ask them what a player sees
+of the game: GNOME Shell (its applications, the Overview, the dash and the
+app grid).
+
+GNOME Shell answers in its unsafe mode: org.gnome.Shell.Eval runs
+JavaScript in the Shell and returns its value as JSON, and
+org.gnome.Shell.Screenshot pictures the screen.
+"""
+
+import json
+
+from sessions import wait_for
+
+# What the Shell knows of each window of a process: the application it
+# matched the window to (an id of a desktop file, or "window:N" for a
+# window it matched to none), its name and icon, the file the icon theme
+# finds for that icon, and whether it would minimise the window.
+_APPLICATIONS = """(() => {
+    const tracker = imports.gi.Shell.WindowTracker.get_default();
+    const theme = new imports.gi.St.IconTheme();
+    return global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() === %d).map(w => {
+        const app = tracker.get_window_app(w);
+        const icon = app.get_icon();
+        const found = theme.lookup_by_gicon(icon, 48, 0);
+        return {title: w.get_title(), wayland: w.get_client_type() === 0, app: app.get_id(),
+                name: app.get_name(), icon: icon.to_string(), iconFile: found ? found.get_filename() : null,
+                minimize: w.can_minimize()};
+    });
+})()"""
+
+# A virtual keyboard of the Shell's own seat, whose keys a native Wayland
+# window hears as a device's. The seat loses the first keys of a device
+# just made, so it is made with the session.
+_KEYBOARD = """(() => {
+    const Clutter = imports.gi.Clutter;
+    const seat = global.stage.context.get_backend().get_default_seat();
+    globalThis.quarvelKeyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+})()"""
+
+# Keys pressed and released on that keyboard.
+_KEYS = """(() => {
+    const Clutter = imports.gi.Clutter;
+    const keys = %s.map(name => Clutter[`KEY_${name}`]);
+    const now = () => imports.gi.GLib.get_monotonic_time();
+    for (const key of keys)
+        globalThis.quarvelKeyboard.notify_keyval(now(), key, Clutter.KeyState.PRESSED);
+    for (const key of keys.reverse())
+        globalThis.quarvelKeyboard.notify_keyval(now(), key, Clutter.KeyState.RELEASED);
+})()"""
+
+
+class GnomeShell:
+    """GNOME Shell of a session, over the session's bus."""
+
+    def __init__(self, session):
+        self.session = session
+
+    def _call(self, name, path, method, args, reply):
+        import gi
+        gi.require_version("Gio", "2.0")
+        from gi.repository import Gio, GLib
+        bus = Gio.DBusConnection.new_for_address_sync(
+            self.session.env["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        try:
+            interface, _, member = method.rpartition(".")
+            return bus.call_sync(name, path, interface, member, GLib.Variant(*args), GLib.VariantType(reply),
+                                 Gio.DBusCallFlags.NONE, 20000, None).unpack()
+        finally:
+            bus.close_sync(None)
+
+    def eval(self, code):
+        """The value of the JavaScript expression `code` in the Shell (awaited
+        when it is a promise), through JSON."""
+        ok, value = self._call("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Eval", ("(s)", (code,)),
+                               "(bs)")
+        if not ok:
+            raise AssertionError(f"GNOME Shell could not run {code[:80]!r}: {value}")
+        return json.loads(value) if value else None
+
+    def answers(self):
+        """Whether the Shell is on the bus and runs what it is given."""
+        from gi.repository import GLib
+        try:
+            return self.eval("1") == 1
+        except GLib.Error:
+            return False
+
+    def environment(self):
+        """DISPLAY, XAUTHORITY and WAYLAND_DISPLAY as the Shell gives them to
+        the programs it starts."""
+        return self.eval("['DISPLAY', 'XAUTHORITY', 'WAYLAND_DISPLAY'].map(n => imports.gi.GLib.getenv(n) ?? '')")
+
+    def settle(self, timeout=20):
+        """The desktop as a player finds it once the session has started:
+        the Shell opens on the Overview, which is left, and its greetings
+        (as root: "Logged in as a privileged user") are dismissed."""
+        wait_for("GNOME Shell to start", lambda: self.eval("!Main.layoutManager._startingUp"), timeout)
+        self.eval("Main.messageTray.getSources().forEach(s => s.destroy())")
+        self.eval(_KEYBOARD)
+        self.leave_overview(timeout)
+
+    def _overview(self, show, timeout):
+        wait_for("the Overview", lambda: self.eval(
+            f"Main.overview.{show}(); Main.overview.visible === {str(show != 'hide').lower()}"
+            " && !Main.overview.animationInProgress"), timeout, interval=0.2)
+
+    def leave_overview(self, timeout=10):
+        self._overview("hide", timeout)
+
+    def overview(self, timeout=10):
+        """Shows the Overview: the windows, the workspaces and the dash,
+        once the dash holds every running application."""
+        self._overview("show", timeout)
+        wait_for("the dash", lambda: self.eval(
+            "(() => { const shown = Main.overview.dash._box.get_children().map(a => a.child?._delegate?.app);"
+            " return imports.gi.Shell.AppSystem.get_default().get_running().every(app => shown.includes(app)); })()"),
+            timeout, interval=0.2)
+
+    def app_grid(self, timeout=10):
+        """Shows the Overview's grid of applications."""
+        self._overview("showApps", timeout)
+
+    def applications(self, pid):
+        """What the Shell knows of each window of process `pid` (see
+        _APPLICATIONS)."""
+        return self.eval(_APPLICATIONS % pid)
+
+    def focused(self):
+        """The title and process id of the window that has the keyboard."""
+        return self.eval("(w => w ? [w.get_title(), w.get_pid()] : [null, 0])(global.display.focus_window)")
+
+    def key(self, *keys):
+        """Presses and releases keys by their names (j, Return) as one
+        chord, as a keyboard of the Shell's seat."""
+        self.eval(_KEYS % json.dumps(list(keys)))
+
+    def screenshot(self, path):
+        """The whole screen as the Shell shows it, saved as a PNG file."""
+        ok, written = self._call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                                 "org.gnome.Shell.Screenshot.Screenshot", ("(bbs)", (False, False, path)), "(bs)")
+        if not ok:
+            raise AssertionError(f"GNOME Shell took no screenshot: {written}")
+
+    def dash_box(self):
+        """The dash's place on the screen: left, top, width, height."""
+        return self.eval("(() => { const d = Main.overview.dash; const [x, y] = d.get_transformed_position();"
+                         " return [x, y, d.width, d.height].map(Math.round); })()")
+
