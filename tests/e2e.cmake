@@ -37,6 +37,14 @@ foreach(session openbox xfwm4 kwin mutter kwin-wayland mutter-wayland gnome-shel
                         --report ${quarvel_e2e_report}/${session})
 endforeach()
 
+# What GNOME Shell and Plasma show of the game: its name and icon, with its
+# desktop file and, as the check's control, without it.
+foreach(shell gnome-shell plasma)
+  quarvel_e2e_test(e2e_shell_${shell} shell_e2e.py 300
+                   ARGS --shell ${shell} --desktop-file ${quarvel_desktop_file}
+                        --report ${quarvel_e2e_report}/shell-${shell})
+endforeach()
+
 # The game in the whole Xfce session, a client of its session manager: a
 # save of the session leaves it playing, the user's logout ends it at once
 # with exit code 0 and no question.

@@ -1,6 +1,6 @@
 """The desktops' shells as the end-to-end tests ask them what a player sees
 of the game: GNOME Shell (its applications, the Overview, the dash and the
-app grid).
+app grid) and Plasma's task manager.
 
 GNOME Shell answers in its unsafe mode: org.gnome.Shell.Eval runs
 JavaScript in the Shell and returns its value as JSON, and
@@ -8,8 +8,9 @@ org.gnome.Shell.Screenshot pictures the screen.
 """
 
 import json
+import time
 
-from sessions import wait_for
+from sessions import poll, wait_for
 
 # What the Shell knows of each window of a process: the application it
 # matched the window to (an id of a desktop file, or "window:N" for a
@@ -148,3 +149,66 @@ class GnomeShell:
         return self.eval("(() => { const d = Main.overview.dash; const [x, y] = d.get_transformed_position();"
                          " return [x, y, d.width, d.height].map(Math.round); })()")
 
+
+class PlasmaTasks:
+    """Plasma's task manager as a player sees it: the button it shows for a
+    window (KWin reports where, as the task manager tells it for the
+    minimising animation), the picture of the button, and the tooltip the
+    button shows once the pointer rests on it, as a screen reader reads it:
+    `shell_nodes` gives every node of the shell's accessibility tree."""
+
+    def __init__(self, session, shell_nodes):
+        from kwin import KWin
+        self.session = session
+        self.kwin = KWin(session)
+        self.shell_nodes = shell_nodes
+
+    def button(self, window):
+        """The button of the X window `window` on the screen: left, top,
+        width, height; None while it has none."""
+        reading = self.kwin.by_window(window)
+        box = reading and reading["taskButton"]
+        return tuple(box) if box and box[2] and box[3] else None
+
+    def point_at(self, box):
+        """Moves the pointer onto the middle of `box`, from off it, as a
+        player's mouse comes to rest there: KWin takes the pointer of the X
+        server it runs in."""
+        x, y, width, height = box
+        for point in ((x + width // 2, y - 50), (x + width // 2, y + height // 2)):
+            self.session.run("xdotool", "mousemove", *map(str, point), env={"DISPLAY": self.session.host})
+            time.sleep(0.1)
+
+    def tooltip_heading(self, box, timeout=10):
+        """The heading of the tooltip shown for the button at `box`."""
+        def heading():
+            found = [n["name"] for n in self.shell_nodes() if n["role"] == "heading" and "showing" in n["states"]]
+            return found[0] if found else None
+        self.point_at(box)
+        return poll(heading, timeout, interval=0.5)
+
+
+def icon_difference(picture, box, icon_files):
+    """How far the picture of `box` is from showing one of `icon_files`
+    (the sizes of one icon): the least mean difference of a colour channel,
+    0 to 255, between the box and the icon drawn on the box's own
+    background, at any size that fits and any place in the box. Returns
+    the difference, the size and the file."""
+    import numpy
+    from PIL import Image
+    x, y, width, height = box
+    area = numpy.asarray(picture.convert("RGB").crop((x, y, x + width, y + height)), dtype=float)
+    background = numpy.median(numpy.concatenate([area[0], area[-1], area[:, 0], area[:, -1]]), axis=0)
+    best = (255.0, None, None)
+    for path in icon_files:
+        icon = Image.open(path).convert("RGBA")
+        for size in range(12, min(width, height) + 1):
+            drawn = numpy.asarray(icon.resize((size, size), Image.LANCZOS), dtype=float)
+            alpha = drawn[:, :, 3:] / 255
+            drawn = drawn[:, :, :3] * alpha + background * (1 - alpha)
+            for top in range(height - size + 1):
+                for left in range(width - size + 1):
+                    difference = numpy.abs(area[top:top + size, left:left + size] - drawn).mean()
+                    if difference < best[0]:
+                        best = (difference, size, path)
+    return best
