@@ -103,35 +103,20 @@ class Quarvel:
 
 
 class Checks:
-    """Numbered results in the Test Anything Protocol's form; the first
-    failed check ends the run."""
+    """Numbered results in the Test Anything Protocol's form. A failed check
+    does not end the run, so that one run shows every check whose outcome
+    does not depend on it; run_checked fails the run at its end."""
 
     def __init__(self):
         self.count = 0
+        self.failed = []
 
     def ok(self, condition, description):
         self.count += 1
         if not condition:
-            raise AssertionError(description)
-        print(f"ok {self.count} - {description}", flush=True)
-        return True
-
-
-class AllChecks(Checks):
-    """Goes on after a failed check, so that one run shows every check
-    whose outcome does not depend on it; the run fails at its end."""
-
-    def __init__(self):
-        super().__init__()
-        self.failed = []
-
-    def ok(self, condition, description):
-        if condition:
-            return super().ok(True, description)
-        self.count += 1
-        self.failed.append(self.count)
-        print(f"not ok {self.count} - {description}", flush=True)
-        return False
+            self.failed.append(self.count)
+        print(f"{'ok' if condition else 'not ok'} {self.count} - {description}", flush=True)
+        return bool(condition)
 
 
 def changes(probe, timeout):
@@ -249,7 +234,7 @@ SKIP_CODE = 77
 
 
 def run_checked(bound_seconds, body):
-    """Runs body(checks) with AllChecks, prints the plan line, and ends the
+    """Runs body(checks) with Checks, prints the plan line, and ends the
     script with a failure when a check failed. A runner's SIGTERM, or the
     script's own bound, ends it through its clean-up, before a runner would
     kill it outright."""
@@ -258,7 +243,7 @@ def run_checked(bound_seconds, body):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(bound_seconds)
-    checks = AllChecks()
+    checks = Checks()
     try:
         body(checks)
     except Skip as skipped:
