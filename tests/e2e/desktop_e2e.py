@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """End-to-end test of the program as a citizen of a Linux desktop: the real
-executable under a real window manager of X11, or on the Wayland session
-of KWin or mutter through XWayland, with a session bus, the accessibility
-bus and a sound server, played through a short game.
+executable under a real window manager of X11, or on a Wayland session
+(KWin, mutter, GNOME Shell, Plasma) through XWayland, with a session bus,
+the accessibility bus and a sound server, played through a short game.
 
     desktop_e2e.py EXECUTABLE --window-manager SESSION
                    [--desktop-file FILE] [--report DIR]
@@ -12,7 +12,7 @@ gnome-shell or plasma (the last two, the desktops of Debian 13, with the game
 installed from the desktop file; skipped on Debian 12).
 At each step it checks what taskbars, pagers and Alt+Tab go by, what the
 window manager stacks, activates and offers in the title bar (on KWin's
-Wayland session as KWin reports it, elsewhere as the EWMH properties say),
+Wayland sessions as KWin reports it, elsewhere as the EWMH properties say),
 the windows' sizes and places, the turning title, what a screen reader
 reads through the accessibility bus, and that the alert sound is heard on
 the sound server. The board comes up with the quit confirmation asked from
