@@ -51,6 +51,12 @@ BOUND_SECONDS = 240
 # and recorded.
 BELL_SECONDS = 1.2
 
+# How soon after a window comes to the front a player clicks into it, at
+# the soonest. mutter 48 on X11 drops a click that comes within a few
+# milliseconds of an activation, into any program's window (a bare X
+# window's too); 20 ms later none was lost in hundreds.
+CLICK_AFTER_SWITCH = 0.1
+
 # The texts a screen reader must find in each dialog, beyond its title.
 DIALOG_TEXTS = {
     ALERT: ["Le segment est plein !", ">> choisissez un autre <<"],
@@ -479,6 +485,7 @@ def other_client_step(session, game, desktop, checks, discs, turn):
     checks.ok(back, "activated through the window manager (as from a pager or a taskbar), "
               "the board comes over the other window and takes the keyboard")
     if back:
+        time.sleep(CLICK_AFTER_SWITCH)
         after = play(game, "4", turn, discs)
         expect_board(game, checks, after, other_colour(turn), "the next click on the board plays a disc")
         discs, turn = after, other_colour(turn)
@@ -493,6 +500,7 @@ def other_client_step(session, game, desktop, checks, discs, turn):
         back = came_back(desktop, board_id, other_id)
         checks.ok(back, "Alt+Tab from the other window brings the board back over it")
         if back:
+            time.sleep(CLICK_AFTER_SWITCH)
             after = play(game, "4", turn, discs)
             expect_board(game, checks, after, other_colour(turn),
                          "after Alt+Tab the next click on the board plays a disc")
