@@ -119,6 +119,13 @@ for (var i = 0; i < windows.length; i++) {
         id of a native Wayland window."""
         return next((w for w in self.windows() if window in (w["window"], w["id"])), None)
 
+    def reading(self, window):
+        """The reading of `window`, which KWin must manage."""
+        found = self.by_window(window)
+        if found is None:
+            raise ValueError(f"KWin does not manage the window {window}")
+        return found
+
 
 class FakeInput:
     """Real pointer and keyboard input through KWin, for native Wayland

@@ -267,17 +267,11 @@ class NativeScreen:
         """(window, pid, title) of every window shown, minimised ones aside."""
         return [(w["id"], w["pid"], w["caption"]) for w in self.kwin.windows() if not w["minimized"]]
 
-    def _reading(self, window):
-        found = self.kwin.by_window(window)
-        if found is None:
-            raise ValueError(f"KWin does not show the window {window}")
-        return found
-
     def _boxes(self, window):
         """The window's frame and client area, in whole pixels: KWin 6
         places a Wayland window at a fraction of a pixel, as when it
         centres one of an odd width."""
-        reading = self._reading(window)
+        reading = self.kwin.reading(window)
         return [tuple(round(v) for v in reading[k]) for k in ("frame", "client")]
 
     def geometry(self, window):
@@ -315,16 +309,10 @@ class WindowManager:
         self.screen = Screen(session)
         self.kwin = KWin(session) if session.kwin else None
 
-    def _kwin(self, window):
-        found = self.kwin.by_window(window)
-        if found is None:
-            raise AssertionError(f"KWin does not manage {hex(window)}")
-        return found
-
     def outer(self, window):
         """The window with its frame, and the work area it is placed in."""
         if self.kwin:
-            found = self._kwin(window)
+            found = self.kwin.reading(window)
             return tuple(found["frame"]), tuple(found["area"])
         left, top, width, height = self.screen.geometry(window)
         f_left, f_right, f_top, f_bottom = self.screen.frame_extents(window)
@@ -345,13 +333,13 @@ class WindowManager:
 
     def closeable(self, window):
         if self.kwin:
-            return self._kwin(window)["closeable"]
+            return self.kwin.reading(window)["closeable"]
         return "close" in self.screen.allowed_actions(window)
 
     def title(self, window):
         """The title as the window manager shows it."""
         if self.kwin:
-            return self._kwin(window)["caption"]
+            return self.kwin.reading(window)["caption"]
         return self.screen.title(window, visible=True) or self.screen.title(window)
 
     def listed(self, windows):
@@ -381,5 +369,5 @@ class WindowManager:
             return
         from PIL import Image
         self.session.screenshot(path)
-        x, y, width, height = (round(v) for v in self._kwin(window)["frame"])
+        x, y, width, height = (round(v) for v in self.kwin.reading(window)["frame"])
         Image.open(path).crop((x, y, x + width, y + height)).save(path)
