@@ -21,7 +21,8 @@ add_test(NAME desktop_icons
 set_tests_properties(desktop_file desktop_icons PROPERTIES LABELS desktop)
 if(QUARVEL_WITH_QT)
   add_test(NAME desktop_metainfo
-           COMMAND appstreamcli validate --no-net --strict ${quarvel_built_data_dir}/org.example.Quarvel.metainfo.xml)
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/validate_metainfo.sh validate
+                   ${quarvel_built_data_dir}/org.example.Quarvel.metainfo.xml)
   add_test(NAME desktop_manual
            COMMAND sh -c "out=$(LC_ALL=C.UTF-8 man --warnings -l \"$1\" 2>&1 >/dev/null); echo \"$out\"; [ -z \"$out\" ]"
                    sh ${quarvel_built_data_dir}/quarvel.6)
