@@ -11,7 +11,6 @@ gtest_discover_tests(sound_test PROPERTIES LABELS desktop)
 # The desktop files, checked by the distribution's own validators; the
 # metainfo and the manual page as the build fills in their version and
 # date (data/, built with the Qt program).
-find_program(QUARVEL_PYTHON3 python3 HINTS /usr/bin REQUIRED)
 set(quarvel_data_dir ${PROJECT_SOURCE_DIR}/data)
 set(quarvel_built_data_dir ${PROJECT_BINARY_DIR}/data)
 add_test(NAME desktop_file
