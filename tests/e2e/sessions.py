@@ -572,22 +572,35 @@ class ScreenReader:
     that opens that one file line by line (a terminal would do as well, but
     a machine may have none to give). Its words of its own ("push button",
     "frame") are English: the locale is C and its translations are not
-    looked for."""
+    looked for.
+
+    Orca refuses to start while another process of the user is named
+    "orca" anywhere on the machine, and its --replace kills that one. So
+    this Orca never meets another: it runs in a PID namespace of its own
+    (own_pids.py), where it sees only itself, and it names itself
+    "orca-e2e", so that a player's Orca, or another test's, started beside
+    it does not take it for one of theirs."""
 
     PREFIX = "SPEECH OUTPUT: '"
+    NAME = "orca-e2e"
 
     # First on Orca's PYTHONPATH: Orca opens its debug file with Python's
     # own open(), and this one opens the file named in the environment
-    # line-buffered.
-    LINE_BY_LINE = (
-        "import builtins, os\n"
+    # line-buffered. Orca names its process with setproctitle where it can
+    # import it, and this one gives it a name of the test's.
+    SITE = (
+        "import builtins, ctypes, os, sys, types\n"
         "_open = builtins.open\n"
         "_path = os.environ.get('E2E_LINE_BUFFERED_FILE')\n"
         "def _line_buffered(file, mode='r', buffering=-1, *args, **kwargs):\n"
         "    if _path and file == _path and 'b' not in mode and buffering == -1:\n"
         "        buffering = 1\n"
         "    return _open(file, mode, buffering, *args, **kwargs)\n"
-        "builtins.open = _line_buffered\n")
+        "builtins.open = _line_buffered\n"
+        "_title = types.ModuleType('setproctitle')\n"
+        "_name = os.environ['E2E_PROCESS_NAME'].encode()\n"
+        "_title.setproctitle = lambda name: ctypes.CDLL(None).prctl(15, _name, 0, 0, 0)\n"
+        "sys.modules['setproctitle'] = _title\n")
 
     def __init__(self, session, timeout=60):
         self.session = session
@@ -597,18 +610,32 @@ class ScreenReader:
         site = os.path.join(config, "python")
         os.makedirs(site)
         with open(os.path.join(site, "sitecustomize.py"), "w") as f:
-            f.write(self.LINE_BY_LINE)
+            f.write(self.SITE)
         # Without a speech server address Orca waits for one at its first
         # utterance.
-        self.process = session.spawn(["orca", "--debug-file", self.log],
+        self.process = session.spawn([sys.executable, os.path.join(os.path.dirname(__file__), "own_pids.py"),
+                                      *self._command(), "--debug-file", self.log],
                                      env={"HOME": config, "XDG_CONFIG_HOME": os.path.join(config, "config"),
                                           "PYTHONPATH": site, "E2E_LINE_BUFFERED_FILE": self.log,
+                                          "E2E_PROCESS_NAME": self.NAME,
                                           "SPEECHD_ADDRESS": "unix_socket:/nonexistent",
                                           "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "LANGUAGE": "C"})
         wait_for("Orca to speak", lambda: self.process.poll() is not None or self.speech(), timeout=timeout,
                  interval=0.05)
         if self.process.poll() is not None:
             raise AssertionError(f"Orca ended with exit code {self.process.returncode}")
+
+    @staticmethod
+    def _command():
+        """Orca's script run by its interpreter, so that the process is
+        never named after the script, "orca", not even before Orca names
+        itself."""
+        script = shutil.which("orca")
+        if not script:
+            raise AssertionError("orca is not installed")
+        with open(script, "rb") as f:
+            line = f.readline().decode()
+        return [*line[2:].split(), script] if line.startswith("#!") else [script]
 
     def speech(self):
         """Every utterance so far, in order."""
