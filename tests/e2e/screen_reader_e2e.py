@@ -27,7 +27,7 @@ import re
 import sys
 
 import board
-from desktop_e2e import read_tree, save, texts
+from accessible_tree import nodes, read_tree, save, texts
 from game import Quarvel, report_folder, run_checked
 from layout import BOARD, RED, SPLASH, YELLOW, disc_centre
 from sessions import XSession, wait_for
@@ -183,13 +183,7 @@ LATE = [
 
 
 def described(tree, name):
-    return next((n["description"] for n in walk(tree) if n["name"] == name), None)
-
-
-def walk(tree):
-    yield tree
-    for child in tree.get("children", []):
-        yield from walk(child)
+    return next((n["description"] for n in nodes(tree) if n["name"] == name), None)
 
 
 def late_reader(executable, checks, report):
