@@ -27,11 +27,11 @@ def read_tree(session, game, pid=None):
 
 def the_window(tree, title):
     """The visible window `title`; the board, whose title scrolls, by its
-    named columns."""
+    first column, whose name ends with what it holds."""
     for child in tree["children"]:
         if "showing" not in child["states"]:
             continue
-        if title == BOARD and any(n["name"] == "Colonne 1" for n in nodes(child)):
+        if title == BOARD and any(n["name"].startswith("Colonne 1.") for n in nodes(child)):
             return child
         if child["name"] == title:
             return child

@@ -360,7 +360,7 @@ def board_step(session, game, desktop, checks, report):
     checks.ok(window["role"] in MAIN_ROLES,
               f"a screen reader reads the board as a main window (role {window['role']!r})")
     names = [n["name"] for n in nodes(window)]
-    columns = [f"Colonne {c}" for c in range(1, 8)]
+    columns = [f"Colonne {c}. Vide." for c in range(1, 8)]
     checks.ok(all(c in names for c in columns), f"the seven columns are named {columns[0]!r} "
               f"to {columns[-1]!r}")
     panels = {n["name"]: n["description"] for n in nodes(window) if n["name"].startswith("Score du joueur")}

@@ -582,7 +582,11 @@ class ScreenReader:
     it does not take it for one of theirs."""
 
     PREFIX = "SPEECH OUTPUT: '"
+    # Orca stops what it is saying (a key, a focus that moves).
+    CUT = "DEFAULT: Interrupting presentation"
     NAME = "orca-e2e"
+    # The debug file stays this long unchanged once Orca has nothing to do.
+    QUIET_SECONDS = 0.3
 
     # First on Orca's PYTHONPATH: Orca opens its debug file with Python's
     # own open(), and this one opens the file named in the environment
@@ -604,6 +608,8 @@ class ScreenReader:
 
     def __init__(self, session, timeout=60):
         self.session = session
+        version = subprocess.run(["orca", "--version"], capture_output=True, text=True, timeout=20).stdout
+        self.version = int(re.search(r"(\d+)\.\d+", version).group(1))
         stamp = time.monotonic_ns()
         self.log = session.path(f"orca-debug-{stamp}.txt")
         config = session.path(f"orca-{stamp}")
@@ -637,14 +643,53 @@ class ScreenReader:
             line = f.readline().decode()
         return [*line[2:].split(), script] if line.startswith("#!") else [script]
 
-    def speech(self):
-        """Every utterance so far, in order."""
+    def _read(self):
+        """Every utterance so far, in order, and where Orca cut its speech
+        short: after how many utterances, each time."""
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
                 lines = f.read().split("\n")[:-1]
         except FileNotFoundError:
-            return []
-        return [self._utterance(line.split(self.PREFIX, 1)[1]) for line in lines if self.PREFIX in line]
+            return [], []
+        said, cuts = [], []
+        for line in lines:
+            if self.PREFIX in line:
+                said.append(self._utterance(line.split(self.PREFIX, 1)[1]))
+            elif self.CUT in line:
+                cuts.append(len(said))
+        return said, cuts
+
+    def speech(self):
+        """Every utterance so far, in order."""
+        return self._read()[0]
+
+    def cut_short(self, words, since=0):
+        """What Orca cut the first utterance after mark `since` that holds
+        `words` short for: the utterance after the cut, or "" when nothing
+        did."""
+        said, cuts = self._read()
+        at = next((i for i in range(since, len(said)) if words in said[i]), None)
+        cut = next((c for c in cuts if at is not None and c > at), None)
+        if cut is None:
+            return ""
+        return said[cut] if cut < len(said) else "(silence)"
+
+    def settle(self, timeout=3.0):
+        """Waits until Orca has nothing left to do: its debug file stays
+        unchanged for a while."""
+        def size():
+            try:
+                return os.path.getsize(self.log)
+            except OSError:
+                return 0
+        seen = [size(), time.monotonic()]
+
+        def quiet():
+            now = size()
+            if now != seen[0]:
+                seen[:] = [now, time.monotonic()]
+            return time.monotonic() - seen[1] >= self.QUIET_SECONDS
+        poll(quiet, timeout, interval=0.05)
 
     @staticmethod
     def _utterance(rest):
