@@ -16,7 +16,8 @@ namespace {
 
 AccessibilityListener listener = nullptr;
 
-// The desktop widget Qt may keep for the screens' geometry is never shown.
+// A popup is a part of the window that opened it. (Qt 6 has no desktop
+// windows: its Qt::Desktop flag does nothing.)
 std::vector<QAccessibleInterface*> Shown()
 {
     std::vector<QAccessibleInterface*> shown;
