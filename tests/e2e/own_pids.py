@@ -6,9 +6,11 @@ the user's processes finds none, whatever the machine runs beside it.
 
     own_pids.py COMMAND [ARG...]
 
-Needs root (CAP_SYS_ADMIN), and /proc a mount point, as it is on a machine
-and in a chroot that binds it. Nothing outside changes: the new /proc is
-mounted in a mount namespace of its own, on a private copy of the old one.
+For a user other than root it first makes a user namespace of its own,
+where the user is itself and may make the others; root needs none. /proc
+must be a mount point, as it is on a machine and in a chroot that binds
+it. Nothing outside changes: the new /proc is mounted in a mount
+namespace of its own, on a private copy of the old one.
 This process stays outside, passes SIGTERM, SIGINT and SIGHUP on to the
 command, and exits with its status; should it die first, the command gets
 SIGTERM. Once the command ends, the kernel ends whatever it left running.
@@ -20,6 +22,7 @@ import signal
 import sys
 
 CLONE_NEWNS = 0x00020000
+CLONE_NEWUSER = 0x10000000
 CLONE_NEWPID = 0x20000000
 MS_NOSUID, MS_NODEV, MS_NOEXEC = 0x2, 0x4, 0x8
 MS_REC, MS_PRIVATE = 0x4000, 0x40000
@@ -33,6 +36,15 @@ def call(what, result):
     if result != 0:
         error = ctypes.get_errno()
         sys.exit(f"own_pids.py: {what}: {os.strerror(error)}")
+
+
+def own_user_namespace():
+    """A user namespace where this user and group are themselves."""
+    uid, gid = os.getuid(), os.getgid()
+    call("new user namespace", libc.unshare(CLONE_NEWUSER))
+    for name, text in (("setgroups", "deny"), ("uid_map", f"{uid} {uid} 1"), ("gid_map", f"{gid} {gid} 1")):
+        with open(f"/proc/self/{name}", "w") as f:
+            f.write(text)
 
 
 def first_process(argv):
@@ -53,6 +65,8 @@ def main():
         sys.exit(__doc__)
     # The signals wait until the child is known, then go to it.
     signal.pthread_sigmask(signal.SIG_BLOCK, PASSED_ON)
+    if os.geteuid() != 0:
+        own_user_namespace()
     call("new PID and mount namespaces", libc.unshare(CLONE_NEWPID | CLONE_NEWNS))
     child = os.fork()
     if child == 0:
