@@ -45,11 +45,12 @@ FormAccessible* FaceOf(QWidget* window)
 }
 
 // The window interfaces Qt made, so that a change on a form reaches its
-// own without making one where no reader asked.
+// own without making one where no reader asked. Kept to the very end: Qt
+// may delete its interfaces as the program's statics go.
 std::unordered_map<const QWidget*, FormAccessible*>& Made()
 {
-    static std::unordered_map<const QWidget*, FormAccessible*> made;
-    return made;
+    static auto* made = new std::unordered_map<const QWidget*, FormAccessible*>;
+    return *made;
 }
 
 }  // namespace
