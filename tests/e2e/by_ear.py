@@ -67,6 +67,19 @@ def arriving(description):
     return Before(48, description)
 
 
+# A window that comes with a move's words: the alert, shown by the same
+# key or click, and the winner, at the judge's next tick, 0 to 150 ms
+# later. Orca 48 takes events by priority, window events before all else:
+# when the window's events reach it before it has taken the words (it is
+# still busy with what came before them: a click's own mouse events, for
+# each of which it asks the program about its window, the focus the click
+# moves, the focused column read again, or a burst of events it takes in
+# one go), it says the window first and the words after it. Orca 43 takes
+# events in the order they come, and says the words first.
+def bringing(words, window):
+    return [Loose(48, words, window)]
+
+
 R, Y = RED, YELLOW
 FULL_SIX = [Y, R, Y, R, Y, R]
 ALERT_WORDS = ["Alerte !", "Le segment est plein !", "Ok"]
@@ -115,8 +128,8 @@ GAME = [
     ("Tab", "Tab", tab(7, [Y, Y])),
     ("Enter on column 7", "Return", [move(Y, 7, 3, 140)]),
     ("Shift+Tab", "shift+Tab", tab(6, [R, R, R])),
-    # The move, then its result.
-    ("four red in column 6", "Return", [move(R, 6, 4, 130), WINNER, "Les rouges gagnent.", "Rejouer"]),
+    # The move, and its result.
+    ("four red in column 6", "Return", bringing(move(R, 6, 4, 130), [WINNER, "Les rouges gagnent.", "Rejouer"])),
     ("the winner's \"&Rejouer\"", "Return", ["Quarvel", board_words(Y), *tab(6)]),
     # Column 6 filled from the bottom, yellow first.
     ("Enter on column 6", "Return", [move(Y, 6, 1, 200)]),
@@ -125,8 +138,8 @@ GAME = [
     ("Enter on column 6", "Return", [move(R, 6, 4, 190)]),
     ("Enter on column 6", "Return", [move(Y, 6, 5, 180)]),
     ("Enter on column 6", "Return", [move(R, 6, 6, 180, full=True)]),
-    # The refused move, then its alert.
-    ("Enter on the full column", "Return", ["La colonne 6 est pleine. Au tour de : jaune.", *ALERT_WORDS]),
+    # The refused move, and its alert.
+    ("Enter on the full column", "Return", bringing("La colonne 6 est pleine. Au tour de : jaune.", ALERT_WORDS)),
     ("the alert's \"&Ok\"", "Return", ["Quarvel", board_words(Y, 180, 180, {6: FULL_SIX}), *tab(6, FULL_SIX)]),
     ("the board's \"&Rejouer\"", "alt+r", ["Nouvelle partie. Au tour de : jaune."]),
     ("Tab after the new game", "Tab", tab(7)),
@@ -136,16 +149,6 @@ GAME = [
 
 def click(column):
     return Click(BOARD, button_centre(column))
-
-
-# Orca 48 goes through a click's own mouse events and the focus it moves
-# before the click's words; for each mouse event it asks the program about
-# its window, and waits while the program shows the window the click brings
-# up (the alert at once, the winner at the judge's next tick). Window events
-# come first in its queue: the window is then said before the words. Orca
-# 43 says the words first.
-def bringing(words, window):
-    return [Loose(48, words, window)]
 
 
 # The game with the mouse: each click's words are the move's, once. Orca
