@@ -54,10 +54,19 @@ STEP_SECONDS = 10
 MOVES_BEFORE_THE_WIN = {"keys": ("44355321676767", 6), "mouse": ("121212", 1)}
 
 
+# How long a player's hand holds the mouse button down in a click. A reader
+# that takes the press only once the click's window has come (Orca 43 does,
+# when it is slow) takes that window for the one clicked in, and says
+# nothing of it as it comes.
+CLICK_SECONDS = 0.1
+
+
 def act(game, action):
     if isinstance(action, Click):
         game.wait_visible(action.window)
-        game.click(action.window, action.point)
+        x, y = game.point(action.window, *action.point)
+        game.session.run("xdotool", "mousemove", str(x), str(y), "mousedown", "1", "sleep", str(CLICK_SECONDS),
+                         "mouseup", "1")
     elif action:
         game.key(action)
 
