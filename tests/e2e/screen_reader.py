@@ -78,6 +78,10 @@ class ScreenReader:
                  interval=0.05)
         if self.process.poll() is not None:
             raise AssertionError(f"Orca ended with exit code {self.process.returncode}")
+        # Ready, as a player hears it: it has said where the focus is, and
+        # the program has heard which events it listens to. A key sent
+        # sooner moves a focus that neither tells nor hears of.
+        self.settle()
 
     @staticmethod
     def _command():
