@@ -55,8 +55,8 @@ quarvel_e2e_test(e2e_logout logout_e2e.py 150)
 quarvel_e2e_test(e2e_wayland_native wayland_native_e2e.py 200 ARGS --report ${quarvel_e2e_report}/wayland-native)
 
 # The game by ear: Orca on openbox through a whole game played with the
-# keys, what it says at each step checked against a table, and a reader
-# switched on during a game.
+# keys and one played with the mouse, what it says at each step checked
+# against a table, and a reader switched on during a game.
 quarvel_e2e_test(e2e_screen_reader screen_reader_e2e.py 300 ARGS --report ${quarvel_e2e_report}/screen-reader)
 
 # The real program beside a sound server that stops answering, started

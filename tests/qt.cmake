@@ -34,6 +34,7 @@ add_executable(qt_program_test
   qt/DrawingTest.cpp
   qt/KeyboardTest.cpp
   qt/AccessibilityTest.cpp
+  qt/AccessibilityEventsTest.cpp
   qt/DesktopTest.cpp
 )
 target_link_libraries(qt_program_test PRIVATE quarvel_qt_program GTest::gtest)

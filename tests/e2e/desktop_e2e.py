@@ -23,14 +23,12 @@ into DIR.
 """
 
 import argparse
-import json
 import os
 import re
-import subprocess
-import sys
 import time
 
 import board
+from accessible_tree import nodes, read_tree, save, texts, wait_window
 from game import BURST_SECONDS, Quarvel, Skip, expect_board, expect_centred, play, report_folder, run_checked
 from layout import (ALERT, BOARD, CAPTIONS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, PLAY_BUTTON, RED, SPLASH,
                     TURN_CENTRE, WHITE, WINNER, YELLOW, button_centre)
@@ -176,69 +174,6 @@ def expect_identity(desktop, checks, desktop_file):
 
 
 # The accessibility tree.
-
-def read_tree(session, game, pid=None):
-    pid = pid or game.process.pid
-    out = subprocess.run([sys.executable, os.path.join(HERE, "atspi_tree.py"), str(pid)],
-                         env=session.env, capture_output=True, timeout=30)
-    if out.returncode != 0:
-        raise AssertionError(f"accessibility tree not read: {out.stderr.decode()}")
-    return json.loads(out.stdout)
-
-
-def the_window(tree, title):
-    """The visible window `title`; the board, whose title scrolls, by its
-    named columns."""
-    for child in tree["children"]:
-        if "showing" not in child["states"]:
-            continue
-        if title == BOARD and any(n["name"] == "Colonne 1" for n in nodes(child)):
-            return child
-        if child["name"] == title:
-            return child
-    return None
-
-
-def nodes(tree):
-    yield tree
-    for child in tree.get("children", []):
-        yield from nodes(child)
-
-
-def texts(tree):
-    """Every text a screen reader can speak in a subtree."""
-    found = []
-    for n in nodes(tree):
-        found += [n[k] for k in ("name", "description", "text") if n.get(k)]
-    return found
-
-
-def wait_window(session, game, title):
-    tree = [None]
-
-    def probe():
-        tree[0] = read_tree(session, game)
-        return the_window(tree[0], title)
-    try:
-        return wait_for(f"{title!r} on the accessibility bus", probe, timeout=10, interval=0.2)
-    except AssertionError:
-        raise AssertionError(f"{title!r} not on the accessibility bus; read: "
-                             f"{[(c['role'], c['name'], c['states']) for c in tree[0]['children']]}")
-
-
-def trim(tree):
-    """The tree as a report shows it: role, name, description, text."""
-    item = {k: tree[k] for k in ("role", "name", "description", "text") if tree.get(k)}
-    if tree.get("children"):
-        item["children"] = [trim(c) for c in tree["children"]]
-    return item
-
-
-def save(report, name, tree):
-    if report:
-        with open(os.path.join(report, name), "w", encoding="utf-8") as f:
-            json.dump(trim(tree), f, ensure_ascii=False, indent=1)
-
 
 def expect_readable_dialog(session, game, checks, dialog, wanted, report=None):
     window = wait_window(session, game, dialog)
@@ -425,7 +360,7 @@ def board_step(session, game, desktop, checks, report):
     checks.ok(window["role"] in MAIN_ROLES,
               f"a screen reader reads the board as a main window (role {window['role']!r})")
     names = [n["name"] for n in nodes(window)]
-    columns = [f"Colonne {c}" for c in range(1, 8)]
+    columns = [f"Colonne {c}. Vide." for c in range(1, 8)]
     checks.ok(all(c in names for c in columns), f"the seven columns are named {columns[0]!r} "
               f"to {columns[-1]!r}")
     panels = {n["name"]: n["description"] for n in nodes(window) if n["name"].startswith("Score du joueur")}

@@ -10,7 +10,7 @@ machine starts one, headless:
 
 Services a desktop has come on request: the session bus, the accessibility
 bus, a PulseAudio server that a test can freeze and resume, and the Orca
-screen reader with its log of what it would say.
+screen reader with its log of what it would say (screen_reader.py).
 
 Every process started here ends with the session. close() stops them, then
 every process that carries the session's mark in its environment (services
@@ -360,6 +360,8 @@ class Session:
         return SoundServer(self)
 
     def start_screen_reader(self, timeout=60):
+        """Orca on the accessibility bus (screen_reader.py)."""
+        from screen_reader import ScreenReader
         return ScreenReader(self, timeout)
 
 
@@ -561,98 +563,3 @@ class Recorder:
         or `timeout` seconds have passed."""
         poll(lambda: self.loudest(since) >= level, timeout, interval=0.1)
         return self.loudest(since)
-
-
-class ScreenReader:
-    """Orca on the session's accessibility bus (start that first), with no
-    speech server: it speaks nothing but logs every utterance as a
-    "SPEECH OUTPUT: '...'" line of its debug file. Orca writes that file
-    through Python's buffer of 8 KiB, which a quiet desktop (openbox) takes
-    minutes to fill, so the session gives Orca a sitecustomize of its own
-    that opens that one file line by line (a terminal would do as well, but
-    a machine may have none to give). Its words of its own ("push button",
-    "frame") are English: the locale is C and its translations are not
-    looked for."""
-
-    PREFIX = "SPEECH OUTPUT: '"
-
-    # First on Orca's PYTHONPATH: Orca opens its debug file with Python's
-    # own open(), and this one opens the file named in the environment
-    # line-buffered.
-    LINE_BY_LINE = (
-        "import builtins, os\n"
-        "_open = builtins.open\n"
-        "_path = os.environ.get('E2E_LINE_BUFFERED_FILE')\n"
-        "def _line_buffered(file, mode='r', buffering=-1, *args, **kwargs):\n"
-        "    if _path and file == _path and 'b' not in mode and buffering == -1:\n"
-        "        buffering = 1\n"
-        "    return _open(file, mode, buffering, *args, **kwargs)\n"
-        "builtins.open = _line_buffered\n")
-
-    def __init__(self, session, timeout=60):
-        self.session = session
-        stamp = time.monotonic_ns()
-        self.log = session.path(f"orca-debug-{stamp}.txt")
-        config = session.path(f"orca-{stamp}")
-        site = os.path.join(config, "python")
-        os.makedirs(site)
-        with open(os.path.join(site, "sitecustomize.py"), "w") as f:
-            f.write(self.LINE_BY_LINE)
-        # Without a speech server address Orca waits for one at its first
-        # utterance.
-        self.process = session.spawn(["orca", "--debug-file", self.log],
-                                     env={"HOME": config, "XDG_CONFIG_HOME": os.path.join(config, "config"),
-                                          "PYTHONPATH": site, "E2E_LINE_BUFFERED_FILE": self.log,
-                                          "SPEECHD_ADDRESS": "unix_socket:/nonexistent",
-                                          "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "LANGUAGE": "C"})
-        wait_for("Orca to speak", lambda: self.process.poll() is not None or self.speech(), timeout=timeout,
-                 interval=0.05)
-        if self.process.poll() is not None:
-            raise AssertionError(f"Orca ended with exit code {self.process.returncode}")
-
-    def speech(self):
-        """Every utterance so far, in order."""
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                lines = f.read().split("\n")[:-1]
-        except FileNotFoundError:
-            return []
-        return [self._utterance(line.split(self.PREFIX, 1)[1]) for line in lines if self.PREFIX in line]
-
-    @staticmethod
-    def _utterance(rest):
-        """The text of "'TEXT'" or "'TEXT'{voice settings}"; TEXT may hold
-        quotes of its own."""
-        return re.match(r"(.*)'\s*(\{.*\})?\s*$", rest.rstrip("\r"), re.S).group(1)
-
-    def mark(self):
-        return len(self.speech())
-
-    def wait_for(self, words, since=0, timeout=10):
-        """The first utterance after mark `since` that holds `words`."""
-        def probe():
-            return next((u for u in self.speech()[since:] if words in u), None)
-        try:
-            return wait_for(f"Orca to say {words!r}", probe, timeout, interval=0.05)
-        except AssertionError:
-            raise AssertionError(f"Orca did not say {words!r}; it said {self.speech()[since:]}") from None
-
-    def wait_for_all(self, phrases, since=0, timeout=10):
-        """Waits until the utterances after mark `since` hold each of
-        `phrases` in turn, each inside one utterance, later phrases in the
-        same or later utterances. Returns the phrases not heard (none when
-        all were) and the utterances after the mark."""
-        def missing():
-            heard = self.speech()[since:]
-            at = 0
-            for n, phrase in enumerate(phrases):
-                while at < len(heard) and phrase not in heard[at]:
-                    at += 1
-                if at == len(heard):
-                    return phrases[n:]
-            return []
-        try:
-            wait_for(f"Orca to say {phrases!r}", lambda: not missing(), timeout, interval=0.05)
-        except AssertionError:
-            pass
-        return missing(), self.speech()[since:]

@@ -21,7 +21,7 @@ import argparse
 import glob
 import os
 
-from desktop_e2e import nodes, read_tree
+from accessible_tree import nodes, read_tree
 from game import Quarvel, Skip, report_folder, run_checked
 from layout import BOARD, CAPTIONS, CONFIRM, SPLASH
 from sessions import desktop_entry, open_session, poll, session_skipped, wait_for

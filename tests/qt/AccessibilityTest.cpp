@@ -1,8 +1,7 @@
 // What the platform's accessibility interface hands a screen reader: each
 // window's role, its controls' names, and the texts it only paints, as
 // static texts of their own.
-#include "AccessibleParts.h"
-#include "QtProgram.h"
+#include "Accessible.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -11,56 +10,34 @@
 #include "Unit6.h"
 #include "Unit7.h"
 
-#include <QAccessible>
-#include <QAccessibleInterface>
 #include <QEvent>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace {
 
-QString AccessibleText(QObject* object, QAccessible::Text kind)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
-    return face ? face->text(kind) : QString("<none>");
-}
-
-QAccessibleInterface* Face(const TForm& form)
-{
-    return QAccessible::queryAccessibleInterface(&QtProgram::window(form));
-}
-
-// The names of the window's static texts, in the order of its children;
-// those that cannot be seen now marked "(hidden)".
-QStringList StaticTexts(const TForm& form)
-{
-    QStringList texts;
-    QAccessibleInterface* face = Face(form);
-    for (int i = 0; i < face->childCount(); ++i) {
-        QAccessibleInterface* child = face->child(i);
-        if (child && child->role() == QAccessible::StaticText)
-            texts << child->text(QAccessible::Name) + (child->state().invisible ? " (hidden)" : "");
-    }
-    return texts;
-}
-
+// A column button reads its column as the end of its name, which a screen
+// reader reads afresh as the focus lands on it; other buttons and the
+// panels keep their names, and a panel its score as its description.
 TEST(QtAccessibility, BoardControlsAndWindowAreNamed)
 {
     QtProgram program;
     ASSERT_TRUE(program.startGame());
-    auto& board = QtProgram::window(*Form2);
     for (int c = 1; c <= 7; ++c)
-        EXPECT_EQ(AccessibleText(board.WidgetOf(*Form2->B[c]), QAccessible::Name), QString("Colonne %1").arg(c));
-    EXPECT_EQ(AccessibleText(board.WidgetOf(*Form2->Button3), QAccessible::Name), "Rejouer");
-    EXPECT_EQ(AccessibleText(board.WidgetOf(*Form2->Panel2), QAccessible::Name), "Score du joueur rouge");
+        EXPECT_EQ(AccessibleText(*Form2->B[c], QAccessible::Name), QString("Colonne %1. Vide.").arg(c));
+    EXPECT_EQ(AccessibleText(*Form2->Button3, QAccessible::Name), "Rejouer");
+    EXPECT_EQ(AccessibleText(*Form2->Panel2, QAccessible::Name), "Score du joueur rouge");
+    EXPECT_EQ(AccessibleText(*Form2->Panel2, QAccessible::Description), "210");
     // Not the scrolling caption, which changes twice a second.
-    EXPECT_EQ(AccessibleText(&board, QAccessible::Name), "Quarvel");
+    EXPECT_EQ(AccessibleText(&QtProgram::window(*Form2), QAccessible::Name), "Quarvel");
+
+    program.play("11");
+    EXPECT_EQ(AccessibleText(*Form2->B[1], QAccessible::Name),
+              "Colonne 1. De bas en haut : rouge, jaune. 4 cases libres.");
+    EXPECT_EQ(AccessibleText(*Form2->B[1], QAccessible::Description), "") << "said once, in the name";
+    EXPECT_EQ(AccessibleText(*Form2->Panel3, QAccessible::Description), "200");
 }
 
 TEST(QtAccessibility, MainWindowsAreFramesTheOthersDialogsAndTheAlertAnAlert)
@@ -99,8 +76,12 @@ TEST(QtAccessibility, PaintedTextsAreStaticTextsOfTheirWindow)
     EXPECT_TRUE(board.contains("Joueur en rouge"));
     EXPECT_FALSE(board.contains("matrice"));
     EXPECT_FALSE(board.contains("lab"));
+    // Read as they stand after each change, with no reader told of it.
+    EXPECT_EQ(board[0], "Au tour de : rouge");
+    program.play("1");
+    EXPECT_EQ(StaticTexts(*Form2)[0], "Au tour de : jaune");
 
-    program.play("1111111");
+    program.play("111111");
     EXPECT_EQ(StaticTexts(*Form4), (QStringList{"Le segment est plein !", ">> choisissez un autre <<"}));
     QtProgram::click(*Form4->Button1);
     QtProgram::click(*Form2->Button2);
@@ -197,25 +178,6 @@ TEST(QtAccessibility, AScreenReaderAskingWhileTheProgramEndsFindsWholeForms)
     EXPECT_EQ(reader.readings.join(" | ").toStdString(), board.toStdString());
 }
 
-// A screen reader switched on while the program runs, as the platform's
-// accessibility switches on when one starts; switched off again at the end.
-class ReaderSwitchedOn {
-public:
-    ReaderSwitchedOn()
-    {
-        QAccessible::setActive(true);
-        QtProgram::settle();
-    }
-    ~ReaderSwitchedOn() { QAccessible::setActive(false); }
-    ReaderSwitchedOn(const ReaderSwitchedOn&) = delete;
-    ReaderSwitchedOn& operator=(const ReaderSwitchedOn&) = delete;
-};
-
-QString Description(const TControl& control)
-{
-    return AccessibleText(QtProgram::window(control.Form()).WidgetOf(control), QAccessible::Description);
-}
-
 // Two moves made while no reader listened: the reader that comes finds
 // the shown window alone, with the game as it stands.
 TEST(QtAccessibility, AReaderSwitchedOnDuringAGameFindsTheGameAsItStands)
@@ -235,133 +197,12 @@ TEST(QtAccessibility, AReaderSwitchedOnDuringAGameFindsTheGameAsItStands)
 
     EXPECT_EQ(Face(*Form2)->text(QAccessible::Description),
               "Au tour de : rouge. Rouge : 200 points, jaune : 200 points. Colonne 1 : rouge. Colonne 2 : jaune.");
-    EXPECT_EQ(Description(*Form2->B[1]), "De bas en haut : rouge. 5 cases libres.");
-    EXPECT_EQ(Description(*Form2->B[3]), "Vide.");
-    EXPECT_EQ(Description(*Form2->Panel3), "200");
+    EXPECT_EQ(AccessibleText(*Form2->B[1], QAccessible::Name), "Colonne 1. De bas en haut : rouge. 5 cases libres.");
+    EXPECT_EQ(AccessibleText(*Form2->B[3], QAccessible::Name), "Colonne 3. Vide.");
+    EXPECT_EQ(AccessibleText(*Form2->Panel3, QAccessible::Description), "200");
     EXPECT_EQ(StaticTexts(*Form2),
               (QStringList{"Au tour de : rouge", "Temps : " + QString::fromStdString(Form2->tps->Caption()),
                            "Joueur en rouge", "Joueur en jaune"}));
-}
-
-// What the windows tell a listening reader, as Qt passes it on.
-struct Told {
-    QAccessible::Event event;
-    QAccessible::Role role;
-    QString name;
-    QString text;  // the name, or the description for a change of it
-};
-std::vector<Told>* told = nullptr;
-
-void Record(QAccessibleEvent& event)
-{
-    QAccessibleInterface* face = event.accessibleInterface();
-    if (!told || !face)
-        return;
-    const bool description = event.type() == QAccessible::DescriptionChanged;
-    told->push_back({event.type(), face->role(), face->text(QAccessible::Name),
-                     face->text(description ? QAccessible::Description : QAccessible::Name)});
-}
-
-// A reader switched on that hears every event the windows tell it, which
-// Qt would drop here, with no screen reader on the offscreen platform.
-class Listening : public ReaderSwitchedOn {
-public:
-    Listening() : previous_(qtforms::InstallAccessibilityListener(Record)) { told = &events_; }
-    ~Listening()
-    {
-        told = nullptr;
-        qtforms::InstallAccessibilityListener(previous_);
-    }
-    Listening(const Listening&) = delete;
-    Listening& operator=(const Listening&) = delete;
-    // Everything told since the last call.
-    std::vector<Told> take() { return std::exchange(events_, {}); }
-
-private:
-    std::vector<Told> events_;
-    qtforms::AccessibilityListener previous_;
-};
-
-std::vector<Told> Of(const std::vector<Told>& told, QAccessible::Event kind)
-{
-    std::vector<Told> found;
-    std::copy_if(told.begin(), told.end(), std::back_inserter(found),
-                 [kind](const Told& t) { return t.event == kind; });
-    return found;
-}
-
-QStringList Texts(const std::vector<Told>& told)
-{
-    QStringList texts;
-    for (const Told& t : told)
-        texts << t.name + ": " + t.text;
-    return texts;
-}
-
-// A move is told once: its words show as a notification, and the window's
-// description, its column's and the mover's score change once, after the
-// move is made; nothing else is told.
-TEST(QtAccessibility, AMoveIsToldOnceAsANotificationAndWhatItChangedOnce)
-{
-    QtProgram program;
-    ASSERT_TRUE(program.startGame());
-    Listening reader;
-    QtProgram::key(*Form2, Qt::Key_Tab);
-    reader.take();
-    QtProgram::key(*Form2, Qt::Key_Return);
-
-    const auto told = reader.take();
-    const auto created = Of(told, QAccessible::ObjectCreated);
-    ASSERT_EQ(created.size(), 1u) << "the first words add the window's last child";
-    EXPECT_EQ(created[0].role, QAccessible::Notification);
-    const auto shown = Of(told, QAccessible::ObjectShow);
-    ASSERT_EQ(shown.size(), 1u) << Texts(told).join(" | ").toStdString();
-    EXPECT_EQ(shown[0].role, QAccessible::Notification);
-    EXPECT_EQ(shown[0].text, "Rouge joue en colonne 2, rang 1. Rouge : 200 points. Au tour de : jaune.");
-    EXPECT_EQ(Texts(Of(told, QAccessible::DescriptionChanged)),
-              (QStringList{"Quarvel: Au tour de : jaune. Rouge : 200 points, jaune : 210 points. Colonne 2 : rouge.",
-                           "Colonne 2: De bas en haut : rouge. 5 cases libres.", "Score du joueur rouge: 200"}));
-    EXPECT_EQ(Texts(Of(told, QAccessible::NameChanged)),
-              (QStringList{"Rouge joue en colonne 2, rang 1. Rouge : 200 points. Au tour de : jaune.: "
-                           "Rouge joue en colonne 2, rang 1. Rouge : 200 points. Au tour de : jaune.",
-                           "Au tour de : jaune: Au tour de : jaune"}));
-
-    // The words are the window's last child, read when asked too.
-    QAccessibleInterface* board = Face(*Form2);
-    QAccessibleInterface* news = board->child(board->childCount() - 1);
-    ASSERT_NE(news, nullptr);
-    EXPECT_EQ(news->role(), QAccessible::Notification);
-    EXPECT_EQ(news->text(QAccessible::Name), shown[0].text);
-    EXPECT_EQ(board->indexOfChild(news), board->childCount() - 1);
-    EXPECT_EQ(news->parent(), board);
-
-    for (int move = 2; move <= 6; ++move)
-        QtProgram::key(*Form2, Qt::Key_Return);
-    reader.take();
-    QtProgram::key(*Form2, Qt::Key_Return);
-    ASSERT_TRUE(Form4->Visible());
-    const auto full = Of(reader.take(), QAccessible::ObjectShow);
-    ASSERT_FALSE(full.empty());
-    EXPECT_EQ(full[0].text, "La colonne 2 est pleine. Au tour de : rouge.") << "before the alert shows";
-}
-
-// The clock counts every second and the caption turns twice a second:
-// nothing of it is told. The clock is read when asked.
-TEST(QtAccessibility, NothingIsToldWhileTheClockRuns)
-{
-    QtProgram program;
-    ASSERT_TRUE(program.startGame());
-    program.play("4");
-    Listening reader;
-    for (int i = 0; i < 30; ++i) {
-        program.advance(100);
-        QtProgram::settle();
-    }
-    EXPECT_EQ(Texts(reader.take()), QStringList{});
-    EXPECT_EQ(StaticTexts(*Form2)[1], "Temps : 00:00:03");
-    QAccessibleInterface* clock = Face(*Form2)->child(1);
-    EXPECT_TRUE(clock->state().animated) << "it says it changes all the time";
-    EXPECT_FALSE(Face(*Form2)->child(0)->state().animated) << "the turn is told when it changes";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "Accessibility.h"
 
-#include "AccessibleParts.h"
 #include "Fonts.h"
 
 #include <QApplication>
@@ -45,12 +44,27 @@ FormAccessible* FaceOf(QWidget* window)
     return FormViewOf(window) ? dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(window)) : nullptr;
 }
 
+// The window interfaces Qt made, so that a change on a form reaches its
+// own without making one where no reader asked. Kept to the very end: Qt
+// may delete its interfaces as the program's statics go.
+std::unordered_map<const QWidget*, FormAccessible*>& Made()
+{
+    static auto* made = new std::unordered_map<const QWidget*, FormAccessible*>;
+    return *made;
+}
+
 }  // namespace
 
-FormAccessible::FormAccessible(QWidget* window) : QAccessibleWidget(window, RoleOf(FormViewOf(window)->Form())) {}
+FormAccessible::FormAccessible(QWidget* window)
+    : QAccessibleWidget(window, RoleOf(FormViewOf(window)->Form())), window_(window),
+      texts_(std::make_shared<PaintedTexts>(window))
+{
+    Made()[window_] = this;
+}
 
 FormAccessible::~FormAccessible()
 {
+    Made().erase(window_);
     for (const Slot& slot : slots_)
         if (slot.id)
             QAccessible::deleteAccessibleInterface(slot.id);
@@ -58,12 +72,17 @@ FormAccessible::~FormAccessible()
         QAccessible::deleteAccessibleInterface(newsId_);
 }
 
-const FormView* FormAccessible::View() const
+FormAccessible* FormAccessible::Existing(const QWidget* window)
+{
+    const auto found = Made().find(window);
+    return found == Made().end() ? nullptr : found->second;
+}
+
+FormView* FormAccessible::View() const
 {
     return FormViewOf(widget());
 }
 
-// The texts the form offers, less those hidden for good under a picture.
 std::vector<FormAccessible::Slot>& FormAccessible::Slots() const
 {
     static std::vector<Slot> none;
@@ -73,26 +92,25 @@ std::vector<FormAccessible::Slot>& FormAccessible::Slots() const
     if (slotsKnown_)
         return slots_;
     slotsKnown_ = true;
-    const auto texts = view->Form().AccessibleTexts();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        for (const TControl* control : texts[i].Controls) {
-            if (!view->PaintedCovered(*control)) {
-                slots_.push_back({.index = static_cast<int>(i)});
-                break;
-            }
-        }
-    }
-    for (std::size_t s = 0; s < slots_.size(); ++s) {
-        slots_[s].text = TextOf(texts, static_cast<int>(s));
-        slots_[s].showing = ShowingOf(*view, texts, static_cast<int>(s));
-    }
+    const auto& texts = texts_->All();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!Covered(*view, texts[i]))
+            slots_.push_back({.index = i, .text = FromUtf8(texts[i].Text), .showing = Showing(*view, texts[i])});
     return slots_;
+}
+
+QAccessibleInterface* FormAccessible::TextChild(int slot) const
+{
+    Slot& known = Slots()[static_cast<std::size_t>(slot)];
+    if (!known.id)
+        known.id = QAccessible::registerAccessibleInterface(new PaintedText(widget(), texts_, known.index));
+    return QAccessible::accessibleInterface(known.id);
 }
 
 bool FormAccessible::HasNews() const
 {
     const FormView* view = View();
-    return view && !view->Form().Announcement().empty();
+    return !AnnouncementEvent && view && !view->Form().Announcement().empty();
 }
 
 QAccessibleInterface* FormAccessible::News() const
@@ -115,19 +133,18 @@ QAccessibleInterface* FormAccessible::child(int index) const
         return nullptr;
     if (index >= painted + widgets)
         return index == painted + widgets && HasNews() ? News() : nullptr;
-    if (index >= painted)
-        return QAccessibleWidget::child(index - painted);
-    Slot& slot = slots_[static_cast<std::size_t>(index)];
-    if (!slot.id)
-        slot.id = QAccessible::registerAccessibleInterface(new PaintedText(widget(), index));
-    return QAccessible::accessibleInterface(slot.id);
+    return index >= painted ? QAccessibleWidget::child(index - painted) : TextChild(index);
 }
 
 int FormAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    const int painted = static_cast<int>(Slots().size());
-    if (const auto* text = dynamic_cast<const PaintedText*>(child))
-        return text->Owner() == widget() && text->Slot() < painted ? text->Slot() : -1;
+    const auto& known = Slots();
+    const int painted = static_cast<int>(known.size());
+    if (const auto* text = dynamic_cast<const PaintedText*>(child)) {
+        const auto found =
+            std::find_if(known.begin(), known.end(), [text](const Slot& slot) { return slot.index == text->Index(); });
+        return text->Owner() == widget() && found != known.end() ? static_cast<int>(found - known.begin()) : -1;
+    }
     if (const auto* news = dynamic_cast<const LastWords*>(child))
         return news->Owner() == widget() && HasNews() ? painted + QAccessibleWidget::childCount() : -1;
     const int index = QAccessibleWidget::indexOfChild(child);
@@ -139,9 +156,11 @@ QAccessibleInterface* FormAccessible::childAt(int x, int y) const
     // Buttons and panels lie above every painted text.
     if (QAccessibleInterface* widget = QAccessibleWidget::childAt(x, y))
         return widget;
-    for (int s = 0; s < static_cast<int>(Slots().size()); ++s)
-        if (widget()->isVisible() && Showing(s) && ScreenRect(s).contains(x, y))
-            return child(s);
+    for (int s = 0; s < static_cast<int>(Slots().size()); ++s) {
+        QAccessibleInterface* text = TextChild(s);
+        if (!text->state().invisible && text->rect().contains(x, y))
+            return text;
+    }
     return nullptr;
 }
 
@@ -153,65 +172,9 @@ QString FormAccessible::text(QAccessible::Text kind) const
     return view ? FromUtf8(view->Form().AccessibleDescription()) : QString();
 }
 
-QString FormAccessible::Text(int slot) const
+void FormAccessible::FormChanged()
 {
-    const FormView* view = View();
-    return view ? TextOf(view->Form().AccessibleTexts(), slot) : QString();
-}
-
-QString FormAccessible::TextOf(const std::vector<TAccessibleText>& texts, int slot) const
-{
-    const std::size_t index = IndexOf(slot);
-    return index < texts.size() ? FromUtf8(texts[index].Text) : QString();
-}
-
-QRect FormAccessible::ScreenRect(int slot) const
-{
-    const FormView* view = View();
-    if (!view)
-        return {};
-    const auto texts = view->Form().AccessibleTexts();
-    const std::size_t index = IndexOf(slot);
-    QRect area;
-    if (index < texts.size())
-        for (const TControl* control : texts[index].Controls)
-            area |= view->PaintedRect(*control);
-    return area.isNull() ? QRect() : QRect(widget()->mapToGlobal(area.topLeft()), area.size());
-}
-
-bool FormAccessible::Showing(int slot) const
-{
-    const FormView* view = View();
-    return view && ShowingOf(*view, view->Form().AccessibleTexts(), slot);
-}
-
-bool FormAccessible::Quiet(int slot) const
-{
-    const FormView* view = View();
-    if (!view)
-        return false;
-    const auto texts = view->Form().AccessibleTexts();
-    const std::size_t index = IndexOf(slot);
-    return index < texts.size() && texts[index].Quiet;
-}
-
-bool FormAccessible::ShowingOf(const FormView& view, const std::vector<TAccessibleText>& texts, int slot) const
-{
-    const std::size_t index = IndexOf(slot);
-    if (index >= texts.size())
-        return false;
-    for (const TControl* control : texts[index].Controls)
-        if (control->Showing() && !view.PaintedCovered(*control))
-            return true;
-    return false;
-}
-
-std::size_t FormAccessible::IndexOf(int slot) const
-{
-    const std::vector<Slot>& known = Slots();
-    if (slot < 0 || slot >= static_cast<int>(known.size()))
-        return std::size_t(-1);
-    return static_cast<std::size_t>(known[static_cast<std::size_t>(slot)].index);
+    texts_->Stale();
 }
 
 void FormAccessible::Refresh(bool tell)
@@ -219,68 +182,100 @@ void FormAccessible::Refresh(bool tell)
     const FormView* view = View();
     if (!view)
         return;
-    RefreshTexts(*view, tell);
-    RefreshDescriptions(*view, tell);
-    newsKnown_ = newsKnown_ || HasNews();
-}
-
-void FormAccessible::RefreshTexts(const FormView& view, bool tell)
-{
-    const auto texts = view.Form().AccessibleTexts();
-    for (int s = 0; s < static_cast<int>(Slots().size()); ++s) {
-        Slot& slot = slots_[static_cast<std::size_t>(s)];
-        const QString text = TextOf(texts, s);
-        const bool showing = ShowingOf(view, texts, s);
-        if (text != slot.text) {
-            slot.text = text;
-            if (tell && !texts[static_cast<std::size_t>(slot.index)].Quiet)
-                Tell(child(s), QAccessible::NameChanged);
-        }
-        if (showing != slot.showing) {
-            slot.showing = showing;
-            if (tell)
-                Tell(child(s), showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-        }
-    }
-}
-
-// A reader that keeps what it read is told what changed: the window's
-// description, and each control's.
-void FormAccessible::RefreshDescriptions(const FormView& view, bool tell)
-{
     const QString description = text(QAccessible::Description);
     if (description != toldDescription_) {
         toldDescription_ = description;
         if (tell)
             Tell(this, QAccessible::DescriptionChanged);
     }
-    const TForm& form = view.Form();
-    for (const auto& control : form.Controls()) {
-        QWidget* widget = control->IsWindowed() ? view.WidgetOf(*control) : nullptr;
-        if (!widget)
+    RefreshTexts(*view, tell);
+    RefreshControls(*view, tell, nullptr);
+    // A reader that starts finds the last words' child with the others;
+    // one that listens is told of it with the words (ShowNews).
+    if (!tell)
+        newsKnown_ = newsKnown_ || HasNews();
+}
+
+void FormAccessible::RefreshTexts(const FormView& view, bool tell)
+{
+    const auto& texts = texts_->All();
+    for (int s = 0; s < static_cast<int>(Slots().size()); ++s) {
+        Slot& slot = slots_[static_cast<std::size_t>(s)];
+        if (slot.index >= texts.size())
             continue;
-        const QString said = FromUtf8(form.ControlDescription(static_cast<const TWinControl&>(*control)));
-        QString& told = toldControls_[control.get()];
-        if (said == told)
-            continue;
-        told = said;
-        if (tell)
-            Tell(QAccessible::queryAccessibleInterface(widget), QAccessible::DescriptionChanged);
+        const TAccessibleText& now = texts[slot.index];
+        const QString words = FromUtf8(now.Text);
+        const bool showing = Showing(view, now);
+        if (words != slot.text) {
+            slot.text = words;
+            if (tell && !now.Quiet)
+                Tell(TextChild(s), QAccessible::NameChanged);
+        }
+        if (showing != slot.showing) {
+            slot.showing = showing;
+            if (tell)
+                Tell(TextChild(s), showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        }
     }
 }
 
+// A reader that keeps what it read is told what changed of each control,
+// as the control's interface reads it. A control seen for the first time
+// is only noted: nothing was read of it before.
+void FormAccessible::RefreshControls(const FormView& view, bool tell, const QWidget* only)
+{
+    for (const auto& control : view.Form().Controls()) {
+        QWidget* widget = control->IsWindowed() ? view.WidgetOf(*control) : nullptr;
+        QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+        if (!face || (only && widget != only))
+            continue;
+        const Told now{face->text(QAccessible::Name), face->text(QAccessible::Description)};
+        const auto [told, first] = toldControls_.try_emplace(control.get(), now);
+        if (first)
+            continue;
+        const bool named = now.name != told->second.name;
+        const bool described = now.description != told->second.description;
+        told->second = now;
+        if (tell && named)
+            Tell(face, QAccessible::NameChanged);
+        if (tell && described)
+            Tell(face, QAccessible::DescriptionChanged);
+    }
+}
+
+void FormAccessible::RefreshFocus()
+{
+    const FormView* view = View();
+    if (view && QApplication::focusWidget() && QApplication::focusWidget()->window() == widget())
+        RefreshControls(*view, true, QApplication::focusWidget());
+}
+
+// Where Qt has an announcement event, the words go as one; elsewhere the
+// form's first words add the window's last child, and each time the words
+// show anew: the same words twice are still two announcements.
 void FormAccessible::Announce()
 {
-    if (!HasNews())
+    const FormView* view = View();
+    if (!view || view->Form().Announcement().empty())
         return;
-    // The form's first words add the window's last child.
+#if QTFORMS_ANNOUNCEMENT_EVENT
+    if (widget()->isVisible()) {
+        QAccessibleAnnouncementEvent event(this, FromUtf8(view->Form().Announcement()));
+        Tell(event);
+    }
+#else
+    ShowNews();
+#endif
+}
+
+void FormAccessible::ShowNews()
+{
     if (!newsKnown_) {
         newsKnown_ = true;
         Tell(News(), QAccessible::ObjectCreated);
     }
     if (!widget()->isVisible())
         return;
-    // The same words twice are still two announcements: each shows anew.
     Tell(News(), QAccessible::NameChanged);
     Tell(News(), QAccessible::ObjectShow);
 }
@@ -307,17 +302,29 @@ bool FormAccessibility::Listening() const
 
 void FormAccessibility::ControlChanged(FormView& view, const TControl&)
 {
+    if (FormAccessible* face = FormAccessible::Existing(&view.Widget()))
+        face->FormChanged();
     // Only while a screen reader listens, so that it costs nothing otherwise.
     if (Listening())
         RefreshLater(view.Widget());
 }
 
+// A change of the focused control comes before the words: a reader that
+// hears of it reads that control again at once, and cuts short what it was
+// saying (Orca 48 does), so the words are said after it, whole. Everything
+// else the handler changed comes after them, so that a reader has as
+// little as can be to go through before it says them: a window that shows
+// next (the alert, the winner) is read before whatever it has not said yet
+// (Orca 48 takes window events first).
 void FormAccessibility::Announced(FormView& view)
 {
     if (!Listening())
         return;
-    if (FormAccessible* face = FaceOf(&view.Widget()))
+    if (FormAccessible* face = FaceOf(&view.Widget())) {
+        face->RefreshFocus();
         face->Announce();
+        face->Refresh();
+    }
 }
 
 // A reader that starts reads everything afresh: each window only takes

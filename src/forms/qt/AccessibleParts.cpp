@@ -1,6 +1,5 @@
 #include "AccessibleParts.h"
 
-#include "Accessibility.h"
 #include "Fonts.h"
 
 #include <QAbstractButton>
@@ -17,11 +16,13 @@ namespace {
 
 AccessibilityListener listener = nullptr;
 
+// A popup is a part of the window that opened it. (Qt 6 has no desktop
+// windows: its Qt::Desktop flag does nothing.)
 std::vector<QAccessibleInterface*> Shown()
 {
     std::vector<QAccessibleInterface*> shown;
     for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isVisible() && window->type() != Qt::Popup && window->type() != Qt::Desktop)
+        if (window->isVisible() && window->type() != Qt::Popup)
             if (QAccessibleInterface* root = window->accessibleRoot(); root && root->object())
                 shown.push_back(root);
     return shown;
@@ -36,13 +37,51 @@ AccessibilityListener InstallAccessibilityListener(AccessibilityListener replace
     return previous;
 }
 
-void Tell(QAccessibleInterface* face, QAccessible::Event kind)
+void Tell(QAccessibleEvent& event)
 {
-    QAccessibleEvent event(face, kind);
     if (listener)
         listener(event);
     else
         QAccessible::updateAccessibility(&event);
+}
+
+void Tell(QAccessibleInterface* face, QAccessible::Event kind)
+{
+    QAccessibleEvent event(face, kind);
+    Tell(event);
+}
+
+const std::vector<TAccessibleText>& PaintedTexts::All() const
+{
+    static const std::vector<TAccessibleText> none;
+    const FormView* view = FormViewOf(window_.data());
+    if (!view)
+        return none;
+    if (!built_)
+        texts_ = view->Form().AccessibleTexts();
+    built_ = true;
+    return texts_;
+}
+
+QRect ScreenRect(FormView& view, const TAccessibleText& text)
+{
+    QRect area;
+    for (const TControl* control : text.Controls)
+        area |= view.PaintedRect(*control);
+    return area.isNull() ? QRect() : QRect(view.Widget().mapToGlobal(area.topLeft()), area.size());
+}
+
+bool Showing(const FormView& view, const TAccessibleText& text)
+{
+    return std::any_of(text.Controls.begin(), text.Controls.end(), [&view](const TControl* control) {
+        return control->Showing() && !view.PaintedCovered(*control);
+    });
+}
+
+bool Covered(const FormView& view, const TAccessibleText& text)
+{
+    return std::all_of(text.Controls.begin(), text.Controls.end(),
+                       [&view](const TControl* control) { return view.PaintedCovered(*control); });
 }
 
 QWindow* WindowPart::window() const
@@ -60,36 +99,39 @@ bool WindowPart::WindowShown() const
     return window_ && window_->isVisible();
 }
 
-const FormAccessible* WindowPart::Form() const
-{
-    return dynamic_cast<const FormAccessible*>(parent());
-}
-
-const FormView* WindowPart::View() const
+FormView* WindowPart::View() const
 {
     return FormViewOf(window_.data());
 }
 
+const TAccessibleText* PaintedText::Text() const
+{
+    const auto& texts = texts_->All();
+    return index_ < texts.size() ? &texts[index_] : nullptr;
+}
+
 QString PaintedText::text(QAccessible::Text kind) const
 {
-    const FormAccessible* form = Form();
-    return form && kind == QAccessible::Name ? form->Text(slot_) : QString();
+    const TAccessibleText* text = Text();
+    return text && kind == QAccessible::Name ? FromUtf8(text->Text) : QString();
 }
 
 QRect PaintedText::rect() const
 {
-    const FormAccessible* form = Form();
-    return form ? form->ScreenRect(slot_) : QRect();
+    const TAccessibleText* text = Text();
+    FormView* view = View();
+    return text && view ? ScreenRect(*view, *text) : QRect();
 }
 
 QAccessible::State PaintedText::state() const
 {
     QAccessible::State state;
     state.readOnly = true;
-    const FormAccessible* form = Form();
-    state.invisible = !form || !WindowShown() || !form->Showing(slot_);
+    const TAccessibleText* text = Text();
+    const FormView* view = View();
+    state.invisible = !text || !view || !WindowShown() || !Showing(*view, *text);
     // It changes all the time, and says so instead of telling each change.
-    state.animated = form && form->Quiet(slot_);
+    state.animated = text && text->Quiet;
     return state;
 }
 
@@ -135,12 +177,22 @@ QAccessible::State ControlAccessible::state() const
     return state;
 }
 
-QString ControlAccessible::text(QAccessible::Text kind) const
+QString ControlAccessible::Description() const
 {
-    if (kind != QAccessible::Description)
-        return QAccessibleWidget::text(kind);
     const TWinControl* control = Control();
     return control ? FromUtf8(control->Form().ControlDescription(*control)) : QString();
+}
+
+QString ControlAccessible::text(QAccessible::Text kind) const
+{
+    const bool button = qobject_cast<const QAbstractButton*>(widget());
+    if (kind == QAccessible::Description)
+        return button ? QString() : Description();
+    const QString text = QAccessibleWidget::text(kind);
+    if (kind != QAccessible::Name || !button)
+        return text;
+    const QString description = Description();
+    return description.isEmpty() ? text : text + ". " + description;
 }
 
 QStringList ControlAccessible::actionNames() const

@@ -1,7 +1,8 @@
 // The pieces of a form's window a screen reader meets besides the window
 // itself: the texts the window paints, the words its form announced last,
 // its buttons and panels, and the program that holds the windows. Each
-// reads what it says from the forms when it is asked.
+// reads what it says from the forms when it is asked; none knows the
+// window's own interface.
 #pragma once
 
 #include "FormView.h"
@@ -10,10 +11,25 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// Qt 6.8 and later carry an announcement event, which a screen reader
+// speaks as it comes. Earlier ones have none: there a window shows its
+// form's last words as a notification child, which the reader speaks as it
+// shows. Everything that differs by it asks this one switch.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#define QTFORMS_ANNOUNCEMENT_EVENT 1
+#else
+#define QTFORMS_ANNOUNCEMENT_EVENT 0
+#endif
 
 namespace qtforms {
 
-class FormAccessible;
+inline constexpr bool AnnouncementEvent = QTFORMS_ANNOUNCEMENT_EVENT;
 
 // Where the windows' accessibility events go: to Qt, which passes them on
 // to a screen reader while one listens; or to the listener installed
@@ -21,7 +37,32 @@ class FormAccessible;
 // every event on a platform without a screen reader, as a test's is.
 using AccessibilityListener = void (*)(QAccessibleEvent& event);
 AccessibilityListener InstallAccessibilityListener(AccessibilityListener listener);
+void Tell(QAccessibleEvent& event);
 void Tell(QAccessibleInterface* face, QAccessible::Event kind);
+
+// The texts a window paints, as its form offers them to a screen reader
+// (TForm::AccessibleTexts): built when first asked after a change of the
+// form, not for each question.
+class PaintedTexts {
+public:
+    explicit PaintedTexts(QWidget* window) : window_(window) {}
+
+    // None once the window is being destroyed.
+    const std::vector<TAccessibleText>& All() const;
+    // Something on the form changed: the texts are built again when asked.
+    void Stale() { built_ = false; }
+
+private:
+    QPointer<QWidget> window_;
+    mutable std::vector<TAccessibleText> texts_;
+    mutable bool built_ = false;
+};
+
+// Where a painted text lies on the screen; whether it can be seen while its
+// window is; whether a picture above hides it for good.
+QRect ScreenRect(FormView& view, const TAccessibleText& text);
+bool Showing(const FormView& view, const TAccessibleText& text);
+bool Covered(const FormView& view, const TAccessibleText& text);
 
 // A child of a form's window with no object of its own, kept by the
 // window's interface.
@@ -42,31 +83,39 @@ public:
     const QWidget* Owner() const { return window_.data(); }
 
 protected:
-    const FormAccessible* Form() const;
-    const FormView* View() const;
+    // The window's form view; nullptr once the window is being destroyed.
+    FormView* View() const;
     bool WindowShown() const;
 
 private:
     QPointer<QWidget> window_;
 };
 
-// A text the window paints, as a static text.
+// The text `index` of the form's painted texts, as a static text.
 class PaintedText : public WindowPart {
 public:
-    PaintedText(QWidget* window, int slot) : WindowPart(window), slot_(slot) {}
+    PaintedText(QWidget* window, std::shared_ptr<const PaintedTexts> texts, std::size_t index)
+        : WindowPart(window), texts_(std::move(texts)), index_(index)
+    {
+    }
 
-    int Slot() const { return slot_; }
+    std::size_t Index() const { return index_; }
     QString text(QAccessible::Text kind) const override;
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override;
 
 private:
-    int slot_;
+    // nullptr for a text the form no longer offers.
+    const TAccessibleText* Text() const;
+
+    std::shared_ptr<const PaintedTexts> texts_;
+    std::size_t index_;
 };
 
 // The form's last words, which a screen reader says as they come, as it
-// says a desktop's notifications: the window shows nothing of them.
+// says a desktop's notifications: the window shows nothing of them. Only
+// where Qt has no announcement event.
 class LastWords : public WindowPart {
 public:
     using WindowPart::WindowPart;
@@ -78,7 +127,10 @@ public:
 };
 
 // A button or a panel of a form, as Qt reads a push button or a plain
-// widget, with its form's description of it.
+// widget, with its form's description of it. A button reads that
+// description as the end of its name: a screen reader reads the name of
+// what takes the focus afresh each time, but may keep a description it
+// read (Orca 48 keeps each for up to two seconds, whatever it is told).
 class ControlAccessible : public QAccessibleWidget {
 public:
     explicit ControlAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
@@ -91,6 +143,9 @@ public:
     QString text(QAccessible::Text kind) const override;
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
+
+private:
+    QString Description() const;
 };
 
 // The program, with the windows it shows and none of those it keeps hidden.

@@ -12,6 +12,18 @@
 #include <QPaintEvent>
 
 namespace qtforms {
+namespace {
+
+// Qt tells a listening screen reader of every name a widget is given, a
+// new one or the same again.
+void SetAccessibleName(QWidget& widget, const std::string& name)
+{
+    const QString text = FromUtf8(name);
+    if (widget.accessibleName() != text)
+        widget.setAccessibleName(text);
+}
+
+}  // namespace
 
 ButtonWidget::ButtonWidget(TButton& button, IInput* const& input, QWidget* parent)
     : QPushButton(parent), button_(button), input_(input)
@@ -57,7 +69,7 @@ void ButtonWidget::Sync()
         // would click the button a second time.
         setShortcut(QKeySequence());
     }
-    setAccessibleName(FromUtf8(button_.AccessibleName()));
+    SetAccessibleName(*this, button_.AccessibleName());
     setEnabled(button_.Enabled());
     setVisible(button_.Visible());
 }
@@ -72,7 +84,7 @@ ContainerWidget::ContainerWidget(TWinControl& control, GraphicPainter& painter, 
 
 void ContainerWidget::Sync()
 {
-    setAccessibleName(FromUtf8(control_.AccessibleName()));
+    SetAccessibleName(*this, control_.AccessibleName());
     setEnabled(control_.Enabled());
     setVisible(control_.Visible());
     update();
