@@ -39,6 +39,10 @@ public:
     // when first asked and kept until NewEvent. Everything an event does
     // (timers started, quiets set, the program's own reading of the steady
     // clock) counts from that one moment, so timers started together tie.
+    // Moments never go back: a tick that runs late, after an event that was
+    // given a later moment, runs at that moment instead of the time it was
+    // due. What the quiets read while they are asked does not count: they
+    // change nothing.
     std::int64_t Now();
     // The event is over: the next moment asked for is read from the clock.
     void NewEvent() { fresh_ = false; }
@@ -47,8 +51,9 @@ public:
     // waits for its next event.
     void Refresh();
     // Runs, in order, every tick due by the clock's reading now. Each timer
-    // ticks once however late it is, at the moment it was due; its next
-    // tick is the first of its rhythm after that reading.
+    // ticks once however late it is, at the moment it was due (or the last
+    // moment given out, if that is later); its next tick is the first of
+    // its rhythm after that reading.
     void RunDue();
 
     // When the alarm is set for: the next tick that a quiet does not let
@@ -92,6 +97,8 @@ private:
     bool running_ = false;
     bool checking_ = false;
     std::int64_t moment_ = 0;
+    // The latest moment given to an event or a tick: no tick runs before it.
+    std::int64_t seen_ = INT64_MIN;
     std::int64_t wakeUps_ = 0;
     std::int64_t lastWake_ = INT64_MIN;
 };

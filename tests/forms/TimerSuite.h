@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,12 @@ protected:
         return form->AddTimer(
             {.Name = name, .Interval = interval, .Enabled = enabled, .OnTimer = [this, name](TObject*) { Log(name); }});
     }
-    void Log(const std::string& name) { log.push_back(name + "@" + std::to_string(time.Ticks() - base)); }
+    // Each tick with its moment; the times of day the ticks read, in order.
+    void Log(const std::string& name)
+    {
+        log.push_back(name + "@" + std::to_string(time.Ticks() - base));
+        days.push_back(time.Now());
+    }
     // A row of a table, on timers of its own, with moments counted from
     // now: the earlier rows' timers stop, and `setup` runs as a handler
     // does, so the timers' quiets are asked before time passes.
@@ -38,6 +44,7 @@ protected:
         for (const auto& timer : form->Timers())
             timer->SetEnabled(false);
         log.clear();
+        days.clear();
         base = time.Elapsed();
         app.Dispatch(setup);
     }
@@ -47,6 +54,7 @@ protected:
     TApplication app{backend, time.Scheduler(), time};
     ProbeForm<1>* form = nullptr;
     TickLog log;
+    std::vector<TTime> days;
     std::int64_t base = 0;
 };
 
@@ -231,19 +239,60 @@ TYPED_TEST_P(TimerSuite, TheNextTickIsTheNextOneThatRuns)
     EXPECT_FALSE(this->time.AdvanceToNextTick()) << "nothing left to wake for";
 }
 
-// The program was busy: every timer due meanwhile ticks once, in the order
-// and at the moments they were due, a quiet that ended meanwhile included;
-// then each goes on with its rhythm from the first time after the delay.
-TYPED_TEST_P(TimerSuite, LateTicksRunOnceThenTheRhythmGoesOn)
+// The program was busy from 10 to the end of a stall: every timer due
+// meanwhile ticks once, in the order they were due, a quiet that ended
+// meanwhile included; then each goes on with its rhythm from the first time
+// after the delay. An event handled at the end of the stall takes none of
+// those late ticks away; a late tick runs at the moment it was due, unless
+// the event has already seen a later one: no tick sees a moment, or a time
+// of day, earlier than one the program was given before it.
+TYPED_TEST_P(TimerSuite, LateTicksRunOnceAndNeverBeforeAMomentSeen)
 {
-    this->Add("t", 30);
-    this->Add("u", 50);
-    this->Add("q", 30)->Quiet = [this] { return std::max<std::int64_t>(0, 70 - this->time.Ticks()); };
-    this->time.Advance(10);
-    this->time.Stall(100);
-    EXPECT_TRUE(this->log.empty());
-    this->time.Advance(50);
-    EXPECT_EQ(this->log, (TickLog{"t@30", "u@50", "q@90", "t@120", "q@120", "t@150", "u@150", "q@150"}));
+    auto* label = this->form->template Add<TLabel>({.Name = "Read", .Caption = "still"});
+    const struct {
+        const char* name;
+        // How long the machine slept before the stall: the time of day
+        // moved on, the steady clock did not.
+        std::int64_t slept;
+        std::int64_t stall;
+        std::function<void()> event;  // handled at the end of the stall
+        TickLog ticks;
+    } rows[] = {
+        {"NoEvent", 0, 100, nullptr, {"t@30", "u@50", "q@90", "t@120", "q@120", "t@150", "u@150", "q@150"}},
+        {"AnEventThatChangesALabel",
+         0,
+         100,
+         [&] { label->SetCaption("moved"); },
+         {"t@30", "u@50", "q@90", "t@120", "q@120", "t@150", "u@150", "q@150"}},
+        {"AnEventThatReadsTheClock",
+         0,
+         100,
+         [this] { this->Log("click"); },
+         {"click@110", "t@110", "u@110", "q@110", "t@120", "q@120", "t@150", "u@150", "q@150"}},
+        {"AResumeFromSleepThenAShortStall",
+         2 * 3600'000 + 333,
+         40,
+         [this] { this->Log("click"); },
+         {"click@50", "t@50", "u@50", "t@60", "t@90", "q@90", "u@100"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        this->NewRow([&] {
+            this->Add("t", 30);
+            this->Add("u", 50);
+            const std::int64_t until = this->base + 70;
+            this->Add("q", 30)->Quiet = [this, until] { return std::max<std::int64_t>(0, until - this->time.Ticks()); };
+        });
+        this->time.Advance(10);
+        this->time.SetTimeOfDay(this->time.Now() + row.slept);
+        this->time.Stall(row.stall);
+        EXPECT_TRUE(this->log.empty());
+        if (row.event)
+            this->app.Dispatch(row.event);
+        this->time.Advance(50);
+        EXPECT_EQ(this->log, row.ticks);
+        EXPECT_TRUE(std::ranges::is_sorted(this->days)) << "the time of day went back";
+    }
 }
 
 REGISTER_TYPED_TEST_SUITE_P(TimerSuite, TicksComeInTimeOrderTiesInCreationOrder,
@@ -251,4 +300,4 @@ REGISTER_TYPED_TEST_SUITE_P(TimerSuite, TicksComeInTimeOrderTiesInCreationOrder,
                             ATimerStoppedInATickDoesNotTickAgain, TimersStartedInOneEventTie, IntervalZeroIsRefused,
                             AfterALongQuietATimerWakesAtTheNextMomentOfItsRhythm, TicksBeforeTheEndOfAQuietPass,
                             ATimerWokenByAnotherTicksWhenItWouldHaveWithEveryTickRun, AQuietThatFailsLetsTheTickRun,
-                            TheNextTickIsTheNextOneThatRuns, LateTicksRunOnceThenTheRhythmGoesOn);
+                            TheNextTickIsTheNextOneThatRuns, LateTicksRunOnceAndNeverBeforeAMomentSeen);

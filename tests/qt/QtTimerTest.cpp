@@ -4,6 +4,7 @@
 // the test scheduler with every tick run.
 #include "IdleScripts.h"
 #include "QtManualTime.h"
+#include "StallCases.h"
 #include "TimerSuite.h"
 
 INSTANTIATE_TYPED_TEST_SUITE_P(QtHost, TimerSuite, QtManualTime);
@@ -46,5 +47,15 @@ TEST_P(OnTheQtTimerHost, EverythingShowsAtTheSameMomentAsWithEveryTickRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(IdleScripts, OnTheQtTimerHost, ::testing::ValuesIn(idle::Scripts()), idle::NameOf);
+
+class ClockAfterAStallOnTheQtTimerHost : public ::testing::TestWithParam<stall::Row> {};
+
+TEST_P(ClockAfterAStallOnTheQtTimerHost, RestartsFromZeroWithoutReadingBackwards)
+{
+    QtManualTime time;
+    EXPECT_EQ(stall::Shown(GetParam(), &time), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClockAfterAStallOnTheQtTimerHost, ::testing::ValuesIn(stall::Rows()), stall::NameOf);
 
 }  // namespace
