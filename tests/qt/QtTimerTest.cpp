@@ -7,6 +7,12 @@
 #include "StallCases.h"
 #include "TimerSuite.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdint>
+
 INSTANTIATE_TYPED_TEST_SUITE_P(QtHost, TimerSuite, QtManualTime);
 
 namespace {
@@ -34,6 +40,35 @@ TEST(QtTimerHost, SetsItsQtTimerForTheNextTickThatMayChangeSomething)
     timers.StopTimer(fast);
     timers.StopTimer(slow);
     EXPECT_EQ(time.Host().ArmedFor(), IScheduler::Forever);
+}
+
+// The real wait: on a clock that stands still, nothing falls due, and the
+// host's Qt timer lets Qt's loop sleep. A loop run for 50 ms of real time
+// finds nothing to do: the host never reads its clock, as it does each time
+// its alarm goes off.
+TEST(QtTimerHost, ItsQtTimerSleepsWhileNothingIsDue)
+{
+    int reads = 0;
+    qtforms::TimerHost host([&reads] {
+        ++reads;
+        return std::int64_t{0};
+    });
+    int ticks = 0;
+    host.Scheduler().StartTimer(60'000, 1, [&ticks] { ++ticks; });
+    host.Refresh();
+    ASSERT_EQ(host.ArmedFor(), 60'000);
+    const int before = reads;
+    // A Qt timer of its own wakes the loop now and then, so that it asks the
+    // host before each wait.
+    QTimer wake;
+    wake.start(5);
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(reads - before, 0) << "the alarm went off while nothing was due";
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(host.ArmedFor(), 60'000);
 }
 
 class OnTheQtTimerHost : public ::testing::TestWithParam<idle::ScriptRow> {};
