@@ -128,7 +128,8 @@ struct AlertSound::Shared {
     bool busy = false;
     std::function<void(AlertOutcome)> done;
     Clock now;
-    // Used on the sound's thread only.
+    // Used on the sound's thread only, but for its `start`, which the
+    // caller's thread calls while there is no sound's thread.
     AlertPlayer player;
     bool opened = false;
 
@@ -200,8 +201,25 @@ bool AlertSound::Play()
             return false;
         shared_->waiting.push_back(shared_->now());
     }
-    if (!thread_.joinable())
-        thread_ = std::thread([shared = shared_] { shared->Run(); });
+    if (!thread_.joinable() && !StartThread())
+        return true;
     shared_->wake.notify_one();
     return true;
+}
+
+bool AlertSound::StartThread()
+{
+    try {
+        thread_ = shared_->player.start([shared = shared_] { shared->Run(); });
+        return true;
+    } catch (...) {
+        // No thread, no sound: the alert is silent now, and the caller rings
+        // another bell. The next alert tries again.
+        {
+            const std::lock_guard lock(shared_->mutex);
+            shared_->waiting.clear();
+        }
+        shared_->done(AlertOutcome::Silent);
+        return false;
+    }
 }
