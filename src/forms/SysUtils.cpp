@@ -25,8 +25,7 @@ int StrToInt(const std::string& text)
 
 std::string TimeToStr(TTime t)
 {
-    t = ((t % MsPerDay) + MsPerDay) % MsPerDay;
-    const auto seconds = static_cast<int>(t / 1000);
+    const auto seconds = static_cast<int>(TimeOfDay(t) / 1000);
     char text[9];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return text;

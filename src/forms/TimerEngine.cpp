@@ -35,7 +35,7 @@ IScheduler::TimerId TimerEngine::StartTimer(int intervalMs, int order, std::func
 {
     // A timer of no interval would tick on every pass of the loop: the
     // layer never starts one, and the engine refuses it.
-    if (intervalMs <= 0)
+    if (intervalMs <= 0 || RunningTimers() >= limit_)
         return 0;
     const std::int64_t now = Now();
     const TimerId id = nextId_++;

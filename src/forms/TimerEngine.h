@@ -8,6 +8,7 @@
 
 #include "Services.h"
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,6 +61,10 @@ public:
     // pass, or Forever.
     std::int64_t Alarm() const { return alarm_; }
     int RunningTimers() const { return static_cast<int>(entries_.size()); }
+    // From now on at most `n` timers run at once: StartTimer refuses more,
+    // as a window system that has run out of timers does. Without a limit
+    // it refuses none.
+    void LimitTimers(int n) { limit_ = n; }
     // The moments at which at least one tick ran so far: how often the
     // program woke for its timers.
     std::int64_t WakeUps() const { return wakeUps_; }
@@ -89,6 +94,7 @@ private:
     Entries entries_;
     std::function<void()> check_;
     TimerId nextId_ = 1;
+    int limit_ = INT_MAX;
     std::int64_t alarm_ = Forever;
     // The reading of the clock for the current event, while fresh_.
     std::int64_t reading_ = 0;

@@ -1,7 +1,7 @@
 // The timer cases that every time the layer runs on must pass: the test
 // scheduler's virtual time (TimerTest.cpp) and the Qt timer host on a real
 // Qt event loop with a fake clock (tests/qt/QtTimerTest.cpp). `Time` is an
-// IManualTime; each tick is logged as "name@moment", the moment being the
+// ManualTime; each tick is logged as "name@moment", the moment being the
 // steady clock as the tick's handler reads it.
 #pragma once
 
@@ -51,7 +51,7 @@ protected:
 
     Time time;
     RecordingBackend backend;
-    TApplication app{backend, time.Scheduler(), time};
+    TApplication app{backend, time.Timers(), time};
     ProbeForm<1>* form = nullptr;
     TickLog log;
     std::vector<TTime> days;
@@ -67,7 +67,7 @@ TYPED_TEST_P(TimerSuite, TicksComeInTimeOrderTiesInCreationOrder)
     this->Add("off", 10, false);
     this->time.Advance(60);
     EXPECT_EQ(this->log, (TickLog{"fast@20", "slow@30", "fast@40", "slow@60", "fast@60"}));
-    EXPECT_EQ(this->time.WakeUps(), 4);
+    EXPECT_EQ(this->time.Timers().WakeUps(), 4);
 }
 
 TYPED_TEST_P(TimerSuite, EnablingARunningTimerKeepsItsRhythmDisablingStopsIt)
@@ -139,8 +139,8 @@ TYPED_TEST_P(TimerSuite, TimersStartedInOneEventTie)
 
 TYPED_TEST_P(TimerSuite, IntervalZeroIsRefused)
 {
-    EXPECT_EQ(this->time.Scheduler().StartTimer(0, 0, [] {}), 0u);
-    EXPECT_EQ(this->time.Scheduler().StartTimer(-10, 0, [] {}), 0u);
+    EXPECT_EQ(this->time.Timers().StartTimer(0, 0, [] {}), 0u);
+    EXPECT_EQ(this->time.Timers().StartTimer(-10, 0, [] {}), 0u);
     // The layer never asks: such a timer is enabled and never ticks.
     TTimer* t = this->Add("zero", 0);
     this->time.Advance(100);
@@ -158,11 +158,11 @@ TYPED_TEST_P(TimerSuite, AfterALongQuietATimerWakesAtTheNextMomentOfItsRhythm)
     t->Quiet = [&] { return label->Caption() == "still" ? TTimer::Forever : 0; };
     this->time.Advance(600'037);
     EXPECT_TRUE(this->log.empty());
-    EXPECT_EQ(this->time.WakeUps(), 0);
+    EXPECT_EQ(this->time.Timers().WakeUps(), 0);
     label->SetCaption("moved");  // what its tick reads changed, at 600037
     this->time.Advance(60);
     EXPECT_EQ(this->log, (TickLog{"t@600060", "t@600090"}));
-    EXPECT_EQ(this->time.WakeUps(), 2);
+    EXPECT_EQ(this->time.Timers().WakeUps(), 2);
 }
 
 TYPED_TEST_P(TimerSuite, TicksBeforeTheEndOfAQuietPass)
@@ -197,7 +197,7 @@ TYPED_TEST_P(TimerSuite, ATimerWokenByAnotherTicksWhenItWouldHaveWithEveryTickRu
 {
     for (const int scale : {1, 10}) {
         SCOPED_TRACE(scale);
-        const std::int64_t wakeUps = this->time.WakeUps();
+        const std::int64_t wakeUps = this->time.Timers().WakeUps();
         std::int64_t early = TTimer::Forever;
         std::int64_t late = TTimer::Forever;
         this->NewRow([&] {
@@ -215,7 +215,7 @@ TYPED_TEST_P(TimerSuite, ATimerWokenByAnotherTicksWhenItWouldHaveWithEveryTickRu
         // At 40 "early" had passed before the waker, "late" came after it.
         EXPECT_EQ(this->log, (TickLog{at("waker", 40), at("late", 40), at("early", 60), at("late", 60), at("early", 80),
                                       at("waker", 80), at("late", 80)}));
-        EXPECT_EQ(this->time.WakeUps() - wakeUps, 3);
+        EXPECT_EQ(this->time.Timers().WakeUps() - wakeUps, 3);
     }
 }
 

@@ -25,7 +25,7 @@ struct Row {
 
 // Runs the row: `before`, the stall, "&Rejouer", then two seconds of time.
 // On `time` when given, else on the test scheduler.
-inline std::vector<std::string> Shown(const Row& row, IManualTime* time = nullptr)
+inline std::vector<std::string> Shown(const Row& row, ManualTime* time = nullptr)
 {
     ProgramHarness h(ProgramHarness::Options{.time = time});
     row.before(h);
@@ -42,6 +42,15 @@ inline std::vector<std::string> Shown(const Row& row, IManualTime* time = nullpt
     return shown;
 }
 
+// The board up, and "&Rejouer" at 10 s of virtual time, at `timeOfDay`.
+inline void RestartAt(ProgramHarness& h, const char* timeOfDay)
+{
+    h.startGame();
+    h.advanceTo(10'000);
+    h.setTime(timeOfDay);
+    h.click(*Form2->Button3);
+}
+
 inline std::vector<Row> Rows()
 {
     return {
@@ -49,10 +58,7 @@ inline std::vector<Row> Rows()
         // the late tick was due at 10:00:05.050.
         {"AStallOfASecond",
          [](ProgramHarness& h) {
-             h.startGame();
-             h.advanceTo(10'000);
-             h.setTime("10:00:00.000");
-             h.click(*Form2->Button3);
+             RestartAt(h, "10:00:00.000");
              h.advance(5000);
          },
          1300,
@@ -62,10 +68,7 @@ inline std::vector<Row> Rows()
         // tick fell due, 10 ms into the second the clock counts from.
         {"AResumeFromSleepThenAShortStall",
          [](ProgramHarness& h) {
-             h.startGame();
-             h.advanceTo(10'000);
-             h.setTime("12:00:00.000");
-             h.click(*Form2->Button3);
+             RestartAt(h, "12:00:00.000");
              h.advanceTo(262'000);
              h.setTime("14:00:00.980");
              h.advance(990);

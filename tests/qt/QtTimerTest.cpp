@@ -22,7 +22,7 @@ namespace {
 TEST(QtTimerHost, SetsItsQtTimerForTheNextTickThatMayChangeSomething)
 {
     QtManualTime time;
-    IScheduler& timers = time.Scheduler();
+    IScheduler& timers = time.Timers();
     const auto slow = timers.StartTimer(1000, 1, [] {});
     const auto fast = timers.StartTimer(300, 2, [] {});
     EXPECT_EQ(time.Host().ArmedFor(), 300);
@@ -36,7 +36,7 @@ TEST(QtTimerHost, SetsItsQtTimerForTheNextTickThatMayChangeSomething)
     time.Advance(700);
     timers.SetQuiet(fast, 0);
     EXPECT_EQ(time.Host().ArmedFor(), 900) << "woken, at the next time of its rhythm";
-    EXPECT_EQ(time.WakeUps(), 0);
+    EXPECT_EQ(time.Timers().WakeUps(), 0);
     timers.StopTimer(fast);
     timers.StopTimer(slow);
     EXPECT_EQ(time.Host().ArmedFor(), IScheduler::Forever);
@@ -54,7 +54,7 @@ TEST(QtTimerHost, ItsQtTimerSleepsWhileNothingIsDue)
         return std::int64_t{0};
     });
     int ticks = 0;
-    host.Scheduler().StartTimer(60'000, 1, [&ticks] { ++ticks; });
+    host.Engine().StartTimer(60'000, 1, [&ticks] { ++ticks; });
     host.Refresh();
     ASSERT_EQ(host.ArmedFor(), 60'000);
     const int before = reads;
