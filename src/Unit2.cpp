@@ -178,9 +178,22 @@ constexpr TDiagonalLine DiagonalLines[12] = {
     {1, 7, DownLeft, 6},   // (1,7)-(6,2)           S42 S34 S26 S18 S10 S2
 };
 
+// The cell code the mirror writes for a disc's colour.
+std::int32_t CodeOf(TColor colour)
+{
+    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
+}
+
+// The decimal texts of the three codes, made once rather than 420 times a
+// second.
+const std::string CodeTexts[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
+
+const std::string& CodeText(std::int32_t code)
+{
+    return CodeTexts[code];
+}
+
 // Defined with the helpers the handlers share, below.
-std::int32_t CodeOf(TColor colour);
-const std::string& CodeText(std::int32_t code);
 void StartClock();
 
 // The mirror's walk, in its order, matrix rows 1 to 6 and in each columns 1
@@ -376,22 +389,6 @@ void TForm2::ClockStep()
     shownSecond_ = elapsed / 1000;
     tps->SetCaption(TimeToStr(elapsed));
 }
-
-namespace {
-// The cell code the mirror writes for a disc's colour.
-std::int32_t CodeOf(TColor colour)
-{
-    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
-}
-
-// The decimal texts of the three codes, made once rather than 420 times a
-// second.
-const std::string& CodeText(std::int32_t code)
-{
-    static const std::string texts[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
-    return texts[code];
-}
-}  // namespace
 
 namespace {
 // The winner's code when the four cells from (i, j) on, one (di, dj) step
