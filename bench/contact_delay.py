@@ -3,10 +3,9 @@
 whose handler beeps first, with the session's sound server answering and
 stopped (SIGSTOP), and prints one table.
 
-    bench/contact_delay.py BUILD [--runs N] [--before EXECUTABLE]
+    bench/run.sh contact_delay.py [--runs N] [--before EXECUTABLE]
 
-BUILD is a build folder with the game and bench/mapwait (build/bench or
-build/test). On a private X server with openbox and a PulseAudio server of
+On a private X server with openbox and a PulseAudio server of
 its own (the end-to-end tests' session), each run starts the game under
 mapwait, goes to the board, waits a second, then presses Alt+C with
 xdotool. The delay runs from the start of xdotool, whose own run (a few
@@ -22,17 +21,14 @@ seconds is counted as not shown, and the server is then resumed.
 import argparse
 import os
 import statistics
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from sessions import XSession  # noqa: E402
-from xprocess import Launched  # noqa: E402
+from layout import CLIENT_SIZES, CONTACT
+from sessions import XSession
+from xprocess import Launched, go_to_board
 
-BOARD_WIDTH = 745
-CONTACT_WIDTHS = range(440, 600)   # the contact window, 454 wide, framed or not
+# The contact window, framed or not.
+CONTACT_WIDTHS = range(CLIENT_SIZES[CONTACT][0], CLIENT_SIZES[CONTACT][0] + 40)
 BOUND = 5.0
 
 
@@ -54,9 +50,7 @@ def contact_events(launched, timeout):
 
 def to_board(session, launched):
     launched.next_map(timeout=30)
-    window = session.run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(launched.pid)).stdout.split()[0]
-    session.run("xdotool", "windowactivate", "--sync", window.decode(), "key", "alt+j")
-    launched.next_map(timeout=30, min_width=BOARD_WIDTH)
+    go_to_board(session, launched)
     time.sleep(1.0)
 
 

@@ -6,7 +6,7 @@ which sees the winner window's map on the root window. Each build plays in
 turn, the order reversed every other round. bench/measure.py prints these
 figures in its table; alone:
 
-    bench/lag.py build/bench [--games N] [--before EXECUTABLE]
+    bench/run.sh lag.py [--games N] [--before EXECUTABLE]
 """
 
 import argparse
@@ -17,14 +17,10 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from layout import button_centre  # noqa: E402
-from xprocess import Launched, go_to_board  # noqa: E402
-from sessions import XSession, wait_for  # noqa: E402
+from layout import BOARD, CLIENT_SIZES, WINNER, button_centre
+from sessions import XSession, wait_for
+from xprocess import Launched, go_to_board
 
-BOARD_WIDTH = 745
-WINNER_WIDTH = 357
 # Red in column 1 and yellow in column 2, three times each: red's next
 # disc in column 1 is a vertical four.
 MOVES = "121212"
@@ -41,7 +37,7 @@ def board_origin(xserver, pid):
         for line in xserver.run("xwininfo", "-id", window.decode(), check=False).stdout.decode().splitlines():
             key, _, value = line.strip().partition(":")
             fields[key] = value.strip()
-        if fields.get("Width") == str(BOARD_WIDTH):
+        if fields.get("Width") == str(CLIENT_SIZES[BOARD][0]):
             return int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
     return None
 
@@ -52,7 +48,7 @@ def one_game(tools, argv, xserver, rng):
     launched = Launched(tools["mapwait"], argv, xserver)
     try:
         launched.next_map()
-        go_to_board(xserver, launched, BOARD_WIDTH)
+        go_to_board(xserver, launched)
         left, top = wait_for("the board window", lambda: board_origin(xserver, launched.pid))
         steps = []
         for column in MOVES:
@@ -63,7 +59,8 @@ def one_game(tools, argv, xserver, rng):
         # in the timers' rhythms.
         time.sleep(0.5 + rng.random() * 0.2)
         x, y = button_centre(WINNING_COLUMN)
-        out = xserver.run(tools["lagclick"], str(left + x), str(top + y), str(WINNER_WIDTH), check=False)
+        out = xserver.run(tools["lagclick"], str(left + x), str(top + y), str(CLIENT_SIZES[WINNER][0]),
+                          check=False)
         fields = out.stdout.decode().split()
         return int(fields[1]) / 1000 if fields and fields[0] == "lag" else None
     finally:

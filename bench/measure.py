@@ -11,16 +11,13 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-# The private X server of the end-to-end test.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from handlers import benchmark_times, handler_instructions, idle_repaints  # noqa: E402
-from lag import FIGURES as LAG_FIGURES, cells as lag_cells, play as play_games  # noqa: E402
-from xprocess import Launched, cpu_sample, go_to_board, memory_kib  # noqa: E402
-from sessions import XSession  # noqa: E402
+from handlers import benchmark_times, handler_instructions, idle_repaints
+from lag import FIGURES as LAG_FIGURES, cells as lag_cells, play as play_games
+# The private X server of the end-to-end tests.
+from sessions import XSession
+from xprocess import Launched, cpu_sample, go_to_board, memory_kib
 
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
-BOARD_WIDTH = 745
 
 
 def start_once(tools, argv, xserver, settle):
@@ -65,7 +62,7 @@ def idle(tools, argv, xserver, seconds, to_board):
     try:
         launched.next_map()
         if to_board:
-            go_to_board(xserver, launched, BOARD_WIDTH)
+            go_to_board(xserver, launched)
         time.sleep(2)
         pids = [launched.pid, xserver.server.pid, xserver.window_manager.pid]
         before = [cpu_sample(p) for p in pids]
@@ -104,7 +101,7 @@ def idle_instructions(tools, argv, xserver, seconds, to_board):
         try:
             launched.next_map(timeout=60)
             if to_board:
-                go_to_board(xserver, launched, BOARD_WIDTH)
+                go_to_board(xserver, launched)
             time.sleep(3)
             control = ["callgrind_control", str(launched.pid)]
             subprocess.run(control[:1] + ["--instr=on"] + control[1:], capture_output=True, check=True)

@@ -8,6 +8,8 @@ import signal
 import subprocess
 import time
 
+from layout import BOARD, CLIENT_SIZES
+
 
 class Launched:
     """A program started under mapwait on the given X server."""
@@ -60,12 +62,12 @@ class Launched:
             self.process.wait()
 
 
-def go_to_board(xserver, launched, board_width):
+def go_to_board(xserver, launched):
     """ "J" on the splash window; returns once the board window is mapped."""
     found = xserver.run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(launched.pid))
     window = found.stdout.split()[0].decode()
     xserver.run("xdotool", "windowactivate", "--sync", window, "key", "j")
-    launched.next_map(timeout=60, min_width=board_width)
+    launched.next_map(timeout=60, min_width=CLIENT_SIZES[BOARD][0])
 
 
 def memory_kib(pid):

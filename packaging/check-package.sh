@@ -7,7 +7,9 @@
 #    either build is in the executable;
 #  - lintian -EvIL +pedantic finds no error and no warning;
 #  - hardening-check says yes to every line, or "unknown" to stack-clash
-#    protection where the compiler, given the flag, emitted no probe;
+#    protection where the compiler, given the flag, emitted no probe, or
+#    "no" to AArch64's branch protection on x86, where control-flow
+#    integrity says yes;
 #  - the executable has no .comment section.
 # The commit is HEAD, or with changes in the working tree, a commit of the
 # working tree as it is (new files included) made aside: the working tree,
@@ -100,6 +102,14 @@ while IFS= read -r line; do
         commands=$work/one/build/release/compile_commands.json
         [ "$(grep -c '"command"' "$commands")" -eq "$(grep -c -- '-fstack-clash-protection' "$commands")" ] ||
             fail "not every file is compiled with -fstack-clash-protection"
+        ;;
+    " Branch Protection: no, not found!")
+        # Debian 13's hardening-check looks for AArch64's marks (branch
+        # targets and pointer authentication, -mbranch-protection) on every
+        # architecture. On x86 their counterpart is the control-flow line:
+        # indirect-branch tracking and shadow stacks (-fcf-protection).
+        [ "$(dpkg --print-architecture)" != arm64 ] && grep -qxF " Control flow integrity: yes" <<<"$report" ||
+            fail "hardening-check:$line"
         ;;
     *:) ;;
     *) fail "hardening-check:$line" ;;

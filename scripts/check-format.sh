@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every C++ file of the project follows .clang-format, as
-# Debian 12's clang-format 14 reads it; prints what differs and exits
+# clang-format 14 (Debian 12) and 19 (Debian 13) read it alike; prints what differs and exits
 # non-zero on any difference. `clang-format -i FILE` mends a file.
 set -euo pipefail
 cd "$(dirname "$0")/.."

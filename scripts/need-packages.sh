@@ -49,3 +49,16 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libxcb-dam
     dbus-daemon at-spi2-core python3-pyatspi orca
     pulseaudio pulseaudio-utils libcanberra-pulse sox
     git lintian devscripts faketime)
+
+# Where the releases differ, the release is read from /etc/os-release
+# (Debian 12 is VERSION_ID 12; a release still in testing has none). On
+# Debian 13 KWin on X11 takes its shortcuts, Alt+Tab among them, from a
+# daemon of its own, kglobalacceld, which Debian 12 lacks (its KWin starts
+# kglobalaccel5 through the session bus). The end-to-end tests run the
+# game in the desktops' shells of Debian 13 too, GNOME Shell 48 and Plasma
+# 6.3 (KWin with plasmashell and its task manager); they are skipped on
+# Debian 12, whose shells are older.
+debian_release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+if [ "$debian_release" != 12 ]; then
+    TEST_PACKAGES+=(kglobalacceld gnome-shell plasma-workspace plasma-desktop)
+fi

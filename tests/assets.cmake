@@ -10,13 +10,9 @@ gtest_discover_tests(assets_tests)
 
 # Re-draws every asset into a scratch folder and compares the bytes, so a
 # change to the script cannot go in without the files it makes.
-find_program(QUARVEL_ASSET_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(NOT QUARVEL_ASSET_PYTHON)
-  find_program(QUARVEL_ASSET_PYTHON NAMES python3 REQUIRED)
-endif()
 add_test(NAME assets_reproducible
   COMMAND ${CMAKE_COMMAND}
-    -DPYTHON=${QUARVEL_ASSET_PYTHON}
+    -DPYTHON=${QUARVEL_PYTHON3}
     -DASSETS=${PROJECT_SOURCE_DIR}/assets
     -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/assets_redrawn
     -P ${CMAKE_CURRENT_SOURCE_DIR}/assets/Reproducible.cmake)

@@ -11,7 +11,6 @@ gtest_discover_tests(sound_test PROPERTIES LABELS desktop)
 # The desktop files, checked by the distribution's own validators; the
 # metainfo and the manual page as the build fills in their version and
 # date (data/, built with the Qt program).
-find_program(QUARVEL_PYTHON3 python3 HINTS /usr/bin REQUIRED)
 set(quarvel_data_dir ${PROJECT_SOURCE_DIR}/data)
 set(quarvel_built_data_dir ${PROJECT_BINARY_DIR}/data)
 add_test(NAME desktop_file
@@ -22,7 +21,8 @@ add_test(NAME desktop_icons
 set_tests_properties(desktop_file desktop_icons PROPERTIES LABELS desktop)
 if(QUARVEL_WITH_QT)
   add_test(NAME desktop_metainfo
-           COMMAND appstreamcli validate --no-net --strict ${quarvel_built_data_dir}/org.example.Quarvel.metainfo.xml)
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/validate_metainfo.sh validate
+                   ${quarvel_built_data_dir}/org.example.Quarvel.metainfo.xml)
   add_test(NAME desktop_manual
            COMMAND sh -c "out=$(LC_ALL=C.UTF-8 man --warnings -l \"$1\" 2>&1 >/dev/null); echo \"$out\"; [ -z \"$out\" ]"
                    sh ${quarvel_built_data_dir}/quarvel.6)

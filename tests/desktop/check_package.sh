@@ -48,15 +48,34 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libcanberra0 libc6 libstdc++6; do
-    grep -qxF "$library" <<<"$names" || fail "Depends lacks $library: $depends"
+# Each library the program loads, by the package that holds it on this
+# release, whatever the release calls it (Debian 13 renamed some for its
+# 64-bit time: libqt6core6t64). libcanberra is opened at the first beep
+# rather than linked.
+mkdir "$work/root"
+dpkg-deb -x "$deb" "$work/root"
+arch=$(dpkg --print-architecture)
+linked=$(readelf -d "$work/root/usr/games/quarvel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libjpeg.so.62 libc.so.6 libstdc++.so.6 \
+    libcanberra.so.0; do
+    if [ "$library" = libcanberra.so.0 ]; then
+        grep -qaF "$library" "$work/root/usr/games/quarvel" || fail "the program does not open $library"
+    else
+        grep -qxF "$library" <<<"$linked" || fail "the program is not linked with $library"
+    fi
+    holder=$({ dpkg -S "*/$library" 2>/dev/null || true; } | awk -F': ' -v arch="$arch" -v file="/$library" '
+        { split($1, owner, ":") }
+        owner[2] == arch && substr($2, length($2) - length(file) + 1) == file { print owner[1]; exit }')
+    if [ -z "$holder" ]; then
+        fail "no installed package holds $library"
+    elif ! grep -qxF "$holder" <<<"$names"; then
+        fail "Depends lacks $holder, which holds $library: $depends"
+    fi
 done
 
 # The installed metadata, desktop file and icons checked together, as
 # software centres read them.
-mkdir "$work/root"
-dpkg-deb -x "$deb" "$work/root"
-appstreamcli validate-tree --no-net --strict "$work/root" || fail "appstreamcli validate-tree"
+"$(dirname "$0")/validate_metainfo.sh" validate-tree "$work/root" || fail "appstreamcli validate-tree"
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop" || fail "desktop file"
 file -b "$work/root/usr/games/quarvel" | grep -q ', stripped' || fail "the executable is not stripped"
 

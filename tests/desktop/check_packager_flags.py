@@ -56,6 +56,11 @@ def check(build, cppflags, cxxflags, ldflags, failures):
             failures.append(f"the packager's flags are not last in: {' '.join(words)}")
             break
     link = link_line(build)
+    # CMake 3.27 and later, on Ninja, have the linker write which files the
+    # link read (Debian 13's CMake does, Debian 12's does not): its own
+    # bookkeeping, which changes nothing the link makes.
+    while link and link[-1].startswith("-Wl,--dependency-file="):
+        link.pop()
     if not ends_with(link, shlex.split(cxxflags) + shlex.split(ldflags)):
         failures.append(f"the packager's CXXFLAGS and LDFLAGS are not last in the program's link: {' '.join(link)}")
     return len(lines)

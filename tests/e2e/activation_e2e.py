@@ -16,13 +16,16 @@ only as the window manager's activation, and a click into the window.
 - The board's scrolling caption reaches the real window's title.
 """
 
-import subprocess
+import os
 import sys
 import time
 
-from game import Quarvel
+from game import Quarvel, run_checked
 from layout import BOARD, BOARD_PICTURE, CLOCK_BOX, CONTACT, CONTACT_BUTTON, PLAY_BUTTON, QUIT_BUTTON, SPLASH
 from sessions import XSession, wait_for
+
+# Well within the runner's time-out, so the session is always closed.
+BOUND_SECONDS = 240
 
 OTHER = "Un autre programme"
 
@@ -73,7 +76,7 @@ def focus_other(session, game, other):
     wait_for("the other program to have the focus", lambda: game.screen.active() == other)
 
 
-def splash_count_restarts(session, game, other):
+def splash_count_restarts(session, game, other, checks):
     """"&Jouer", "&Quitter", the other program takes the focus, a click back
     on the splash window's title bar: the loading starts again from 0."""
     splash = game.window(SPLASH)
@@ -87,11 +90,8 @@ def splash_count_restarts(session, game, other):
     # Without the restart the board comes one loading after "&Jouer"; with
     # it, no sooner than a whole loading after the click, which came at
     # least GAP later, and the activation delay on top.
-    if after < GAP + LOADING:
-        raise AssertionError(f"the board came {after:.2f} s after \"&Jouer\": the click on the splash "
-                             "window did not start the loading count again")
-    print(f"ok: a click on the splash window's title bar from another program restarts the loading "
-          f"(board {after:.2f} s after \"&Jouer\", the click at least {GAP} s after it)")
+    checks.ok(after >= GAP + LOADING, f"a click on the splash window's title bar from another program restarts "
+              f"the loading (the board {after:.2f} s after \"&Jouer\", the click at least {GAP} s after it)")
     return board
 
 
@@ -106,23 +106,22 @@ def clock_images(game, board, seconds):
     return seen
 
 
-def board_clock_restarts(session, game, board, other):
+def board_clock_restarts(session, game, board, other, checks):
     """Coming back from the other program to the board leaves the clock
     running; coming back to the board while the contact window has the
     game's focus restarts it, by the title bar as by a click inside."""
     wait_for("the board to have the focus", lambda: game.screen.active() == board)
     first = clock_images(game, board, 2.5)
-    if len(first) < 2:
-        raise AssertionError("the clock did not run on the board")
+    if not checks.ok(len(first) >= 2, "the clock runs on the board"):
+        return
     # 00:00:01, and 00:00:00 when it was caught before it turned.
     early = first[:2]
     clock_images(game, board, 2.0)
 
     focus_other(session, game, other)
     xdotool(session, *click_steps(game.at(board, *BOARD_PICTURE)))
-    if any(image in early for image in clock_images(game, board, 2.2)):
-        raise AssertionError("coming back from another program restarted the clock")
-    print("ok: coming back to the board from another program leaves the clock running")
+    checks.ok(not any(image in early for image in clock_images(game, board, 2.2)),
+              "coming back to the board from another program leaves the clock running")
 
     for way, point in (("on the board's title bar", lambda: game.title_bar(board)),
                        ("into the board", lambda: game.at(board, *BOARD_PICTURE))):
@@ -130,41 +129,39 @@ def board_clock_restarts(session, game, board, other):
         game.window(CONTACT)
         focus_other(session, game, other)
         xdotool(session, *click_steps(point()))
-        if not any(image in early for image in clock_images(game, board, 3.0)):
-            raise AssertionError(f"a click {way} under the contact window did not restart the clock")
-        print(f"ok: a click {way} from another program, with the contact window focused, restarts the clock")
+        checks.ok(any(image in early for image in clock_images(game, board, 3.0)),
+                  f"a click {way} from another program, with the contact window focused, restarts the clock")
 
 
-def caption_reaches_title(game, board):
+def caption_reaches_title(game, board, checks):
     """The title of the real window turns left, a character a half second."""
     before = game.screen.title(board)
     time.sleep(1.2)
     after = game.screen.title(board)
     turns = [k for k in range(1, 6) if after == before[k:] + before[:k]]
-    if not turns or len(before) < 100:
-        raise AssertionError(f"the title went from {before!r} to {after!r}")
-    print(f"ok: the board's title turned by {turns[0]} characters in 1.2 s")
+    checks.ok(turns and len(before) >= 100,
+              f"the board's title turned by {turns[:1]} characters in 1.2 s: {before[:40]!r} then {after[:40]!r}")
+
+
+def run(executable, checks):
+    session = XSession()
+    try:
+        game = Game(session, executable)
+        with game.output_on_error():
+            game.window(SPLASH)
+            other = other_program(session, game)
+            board = splash_count_restarts(session, game, other, checks)
+            caption_reaches_title(game, board, checks)
+            board_clock_restarts(session, game, board, other, checks)
+    finally:
+        session.close()
 
 
 def main():
     if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    session = XSession()
-    try:
-        game = Game(session, sys.argv[1])
-        game.window(SPLASH)
-        other = other_program(session, game)
-        board = splash_count_restarts(session, game, other)
-        caption_reaches_title(game, board)
-        board_clock_restarts(session, game, board, other)
-    except (AssertionError, subprocess.SubprocessError) as error:
-        print(f"FAILED: {error}", file=sys.stderr)
-        return 1
-    finally:
-        session.close()
-    return 0
+        sys.exit(__doc__)
+    run_checked(BOUND_SECONDS, lambda checks: run(os.path.abspath(sys.argv[1]), checks))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

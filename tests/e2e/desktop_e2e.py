@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """End-to-end test of the program as a citizen of a Linux desktop: the real
-executable under a real window manager of X11, or on the Wayland session
-of KWin or mutter through XWayland, with a session bus, the accessibility
-bus and a sound server, played through a short game.
+executable under a real window manager of X11, or on a Wayland session
+(KWin, mutter, GNOME Shell, Plasma) through XWayland, with a session bus,
+the accessibility bus and a sound server, played through a short game.
 
     desktop_e2e.py EXECUTABLE --window-manager SESSION
                    [--desktop-file FILE] [--report DIR]
 
-SESSION is openbox, xfwm4, kwin, mutter, kwin-wayland or mutter-wayland.
+SESSION is openbox, xfwm4, kwin, mutter, kwin-wayland, mutter-wayland,
+gnome-shell or plasma (the last two, the desktops of Debian 13, with the game
+installed from the desktop file; skipped on Debian 12).
 At each step it checks what taskbars, pagers and Alt+Tab go by, what the
 window manager stacks, activates and offers in the title bar (on KWin's
-Wayland session as KWin reports it, elsewhere as the EWMH properties say),
+Wayland sessions as KWin reports it, elsewhere as the EWMH properties say),
 the windows' sizes and places, the turning title, what a screen reader
 reads through the accessibility bus, and that the alert sound is heard on
 the sound server. The board comes up with the quit confirmation asked from
@@ -29,10 +31,10 @@ import sys
 import time
 
 import board
-from game import BURST_SECONDS, Quarvel, expect_board, expect_centred, play, report_folder, run_checked
+from game import BURST_SECONDS, Quarvel, Skip, expect_board, expect_centred, play, report_folder, run_checked
 from layout import (ALERT, BOARD, CAPTIONS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, PLAY_BUTTON, RED, SPLASH,
                     TURN_CENTRE, WHITE, WINNER, YELLOW, button_centre)
-from sessions import SESSIONS, open_session, wait_for
+from sessions import COMPOSITORS, SESSIONS, SHELLS, desktop_entry, open_session, session_skipped, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DESKTOP_FILE = os.path.join(HERE, "..", "..", "data", "org.example.Quarvel.desktop")
@@ -48,6 +50,12 @@ BOUND_SECONDS = 240
 # Long enough for the theme's bell, about half a second, to be played
 # and recorded.
 BELL_SECONDS = 1.2
+
+# How soon after a window comes to the front a player clicks into it, at
+# the soonest. mutter 48 on X11 drops a click that comes within a few
+# milliseconds of an activation, into any program's window (a bare X
+# window's too); 20 ms later none was lost in hundreds.
+CLICK_AFTER_SWITCH = 0.1
 
 # The texts a screen reader must find in each dialog, beyond its title.
 DIALOG_TEXTS = {
@@ -117,8 +125,7 @@ def expect_one_entry(desktop, checks, main, step):
     checks.ok(found == [window] and desktop.viewable(window),
               f"{step}: one taskbar and Alt+Tab entry, the visible {main!r} "
               f"(listed: {listed or 'none'})")
-    if desktop.session.name in TASK_BUTTONS and desktop.other and (
-            desktop.session.name != "kwin-wayland" or desktop.session.shell):
+    if desktop.session.name in TASK_BUTTONS and desktop.other:
         expect_tasklist(desktop.session, desktop.game, desktop, checks, main, step)
 
 
@@ -155,11 +162,7 @@ def expect_dialog(desktop, checks, dialog, parent):
 def expect_identity(desktop, checks, desktop_file):
     """What launchers and docks match: the class against the desktop file,
     the process id against the process."""
-    entry = {}
-    with open(desktop_file, encoding="utf-8") as f:
-        for line in f:
-            key, _, value = line.strip().partition("=")
-            entry.setdefault(key, value)
+    entry = desktop_entry(desktop_file)
     wanted = entry.get("StartupWMClass") or os.path.basename(desktop_file)[:-len(".desktop")]
     windows = desktop.program_windows()
     classes = {tuple(desktop.properties(w)["class"]) for w in windows}
@@ -253,7 +256,7 @@ def expect_readable_dialog(session, game, checks, dialog, wanted, report=None):
 # lists, named after the window; Plasma's launchers are buttons too.
 
 OTHER_NAME = "terminal"
-TASK_BUTTONS = {"xfwm4": "toggle button", "kwin-wayland": "push button"}
+TASK_BUTTONS = {"xfwm4": "toggle button", "plasma": "button"}
 
 
 def tasklist(session, game):
@@ -307,9 +310,9 @@ def picture(desktop, report, name):
     as <name>.png in the report."""
     if report:
         desktop.manager.picture(desktop.game.forms()[name], os.path.join(report, f"{PICTURES[name]}.png"))
-        if name == BOARD and desktop.manager.kwin:
-            # The whole screen as KWin shows it, with Plasma's panel when it is there.
-            desktop.manager.kwin.screenshot(os.path.join(report, "screen.png"))
+        if name == BOARD and desktop.session.screen_pictures:
+            # The whole screen, with the shell's panels where there are some.
+            desktop.session.screenshot(os.path.join(report, "screen.png"))
 
 
 def expect_no_close(desktop, checks, name):
@@ -482,6 +485,7 @@ def other_client_step(session, game, desktop, checks, discs, turn):
     checks.ok(back, "activated through the window manager (as from a pager or a taskbar), "
               "the board comes over the other window and takes the keyboard")
     if back:
+        time.sleep(CLICK_AFTER_SWITCH)
         after = play(game, "4", turn, discs)
         expect_board(game, checks, after, other_colour(turn), "the next click on the board plays a disc")
         discs, turn = after, other_colour(turn)
@@ -496,6 +500,7 @@ def other_client_step(session, game, desktop, checks, discs, turn):
         back = came_back(desktop, board_id, other_id)
         checks.ok(back, "Alt+Tab from the other window brings the board back over it")
         if back:
+            time.sleep(CLICK_AFTER_SWITCH)
             after = play(game, "4", turn, discs)
             expect_board(game, checks, after, other_colour(turn),
                          "after Alt+Tab the next click on the board plays a disc")
@@ -704,14 +709,18 @@ def quit_step(session, game, desktop, checks, report):
 
 
 def run(args, checks):
-    if args.window_manager in ("kwin-wayland", "mutter-wayland"):
+    skipped = session_skipped(args.window_manager)
+    if skipped:
+        raise Skip(skipped)
+    if args.window_manager in SHELLS:
+        # The game installed, as a player's desktop knows it.
+        session = open_session(args.window_manager, install=(args.executable, args.desktop_file))
+    elif args.window_manager in COMPOSITORS:
         session = open_session(args.window_manager)
     else:
         session = open_session(args.window_manager, session_bus=True)
     try:
         session.start_accessibility_bus()
-        if args.plasma_shell:
-            session.start_plasma_shell()
         sound = session.start_sound_server()
         game = Quarvel(session, args.executable)
         desktop = Desktop(session, game)
@@ -740,12 +749,7 @@ def main():
     parser.add_argument("--window-manager", choices=SESSIONS, required=True)
     parser.add_argument("--desktop-file", default=os.path.normpath(DESKTOP_FILE))
     parser.add_argument("--report", help="folder for the trees read and the pictures")
-    parser.add_argument("--plasma-shell", action="store_true",
-                        help="on kwin-wayland, with Plasma's panel, whose task manager is checked too "
-                        "(packages plasma-desktop, qtwayland5)")
     args = parser.parse_args()
-    if args.plasma_shell and args.window_manager != "kwin-wayland":
-        parser.error("Plasma's shell runs on kwin-wayland")
     args.executable = os.path.abspath(args.executable)
     report_folder(args.report)
     run_checked(BOUND_SECONDS, lambda checks: run(args, checks))

@@ -16,11 +16,13 @@ from windows import Screen, WindowManager
 
 class Quarvel:
     """One run of the program in the session. With `argv0` the program is
-    started under that name, as a launcher may start it (some give none)."""
+    started under that name, as a launcher may start it (some give none).
+    `screen` shows its windows and takes its input: the X side's (Screen)
+    unless another is given, as for a program on Wayland itself."""
 
-    def __init__(self, session, executable, scale=1, env=None, argv0=None):
+    def __init__(self, session, executable, scale=1, env=None, argv0=None, screen=None):
         self.session = session
-        self.screen = Screen(session)
+        self.screen = screen or Screen(session)
         self.manager = WindowManager(session)
         self.scale = scale
         self.log = open(session.path(f"quarvel-{len(session.processes)}.log"), "w+b")
@@ -101,35 +103,20 @@ class Quarvel:
 
 
 class Checks:
-    """Numbered results in the Test Anything Protocol's form; the first
-    failed check ends the run."""
+    """Numbered results in the Test Anything Protocol's form. A failed check
+    does not end the run, so that one run shows every check whose outcome
+    does not depend on it; run_checked fails the run at its end."""
 
     def __init__(self):
         self.count = 0
+        self.failed = []
 
     def ok(self, condition, description):
         self.count += 1
         if not condition:
-            raise AssertionError(description)
-        print(f"ok {self.count} - {description}", flush=True)
-        return True
-
-
-class AllChecks(Checks):
-    """Goes on after a failed check, so that one run shows every check
-    whose outcome does not depend on it; the run fails at its end."""
-
-    def __init__(self):
-        super().__init__()
-        self.failed = []
-
-    def ok(self, condition, description):
-        if condition:
-            return super().ok(True, description)
-        self.count += 1
-        self.failed.append(self.count)
-        print(f"not ok {self.count} - {description}", flush=True)
-        return False
+            self.failed.append(self.count)
+        print(f"{'ok' if condition else 'not ok'} {self.count} - {description}", flush=True)
+        return bool(condition)
 
 
 def changes(probe, timeout):
@@ -237,8 +224,17 @@ def expect_board(game, checks, discs, turn, what, timeout=3.0, under=None):
     return checks.ok(not differs, f"{what}" + (f" (the board {differs})" if differs else ""))
 
 
+class Skip(Exception):
+    """Raised where a run does not apply to this machine: run_checked then
+    ends the script with the plan line of a skipped run and SKIP_CODE."""
+
+
+# The exit status of a skipped run, as ctest is told (SKIP_RETURN_CODE).
+SKIP_CODE = 77
+
+
 def run_checked(bound_seconds, body):
-    """Runs body(checks) with AllChecks, prints the plan line, and ends the
+    """Runs body(checks) with Checks, prints the plan line, and ends the
     script with a failure when a check failed. A runner's SIGTERM, or the
     script's own bound, ends it through its clean-up, before a runner would
     kill it outright."""
@@ -247,11 +243,16 @@ def run_checked(bound_seconds, body):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     signal.signal(signal.SIGALRM, out_of_time)
     signal.alarm(bound_seconds)
-    checks = AllChecks()
+    checks = Checks()
     try:
         body(checks)
-    finally:
+    except Skip as skipped:
+        print(f"1..0 # SKIP {skipped}")
+        sys.exit(SKIP_CODE)
+    except BaseException:
         print(f"1..{checks.count}")
+        raise
+    print(f"1..{checks.count}")
     if checks.failed:
         sys.exit(f"{len(checks.failed)} of {checks.count} checks failed: {checks.failed}")
 

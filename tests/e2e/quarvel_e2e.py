@@ -18,7 +18,7 @@ import shutil
 import sys
 
 import board
-from game import BURST_SECONDS, Checks, Quarvel, changes, expect_board, expect_centred, play, show_board
+from game import BURST_SECONDS, Quarvel, changes, expect_board, expect_centred, play, run_checked, show_board
 from layout import (ALERT, BOARD, CONFIRM, CONTACT, DRAW, DRAW_DISC_CENTRES, QUESTION_BOX, RED, SPLASH,
                     WINNER, WINNER_DISC_CENTRE, YELLOW, YES_BUTTON_CENTRE, button_centre)
 from sessions import XSession, wait_for
@@ -26,18 +26,18 @@ from sessions import XSession, wait_for
 # Long enough for several ticks of every timer of the board.
 QUIET_SECONDS = 1.5
 
+# Well within the runner's time-out, so the session is always closed.
+BOUND_SECONDS = 240
+
 
 def run_main_game(session, executable, checks):
     game = Quarvel(session, executable)
-    try:
+    with game.output_on_error():
         start_and_play(game, checks)
         win_and_replay(game, checks)
         draw(game, checks)
         full_column(game, checks)
         contact_and_quit(game, checks)
-    except AssertionError:
-        print(game.output(), file=sys.stderr)
-        raise
 
 
 def start_and_play(game, checks):
@@ -227,19 +227,21 @@ def main():
                         help="check the windows' sizes on a desktop of this scale instead")
     args = parser.parse_args()
     executable = os.path.abspath(args.executable) if args.executable else installed_executable()
-    checks = Checks()
-    if args.scale:
+    run_checked(BOUND_SECONDS, lambda checks: run(executable, args.scale, checks))
+
+
+def run(executable, scales, checks):
+    if scales:
         reference = run_scaled(executable, 1, checks)
-        for scale in args.scale:
+        for scale in scales:
             run_scaled(executable, scale, checks, reference)
-    else:
-        session = XSession()
-        try:
-            run_main_game(session, executable, checks)
-            run_close_requests(session, executable, checks)
-        finally:
-            session.close()
-    print(f"1..{checks.count}")
+        return
+    session = XSession()
+    try:
+        run_main_game(session, executable, checks)
+        run_close_requests(session, executable, checks)
+    finally:
+        session.close()
 
 
 if __name__ == "__main__":

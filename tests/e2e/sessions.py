@@ -5,8 +5,8 @@ machine starts one, headless:
   xfwm4 with its panel, kwin_x11, mutter) or the whole Xfce session
   started by xfce4-session, an XSMP session manager that can save the
   session and log out;
-- Wayland: kwin_wayland or mutter on a virtual screen, with XWayland, on
-  a session bus of their own.
+- Wayland (wayland.py): KWin alone or with Plasma's shell, mutter alone
+  or as GNOME Shell, each with XWayland, on a session bus of its own.
 
 Services a desktop has come on request: the session bus, the accessibility
 bus, a PulseAudio server that a test can freeze and resume, and the Orca
@@ -48,12 +48,18 @@ WINDOW_MANAGERS = {
     "mutter": ["mutter", "--x11", "--replace"],
     "xfce": ["xfce4-session"],
 }
+KGLOBALACCELD = "/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld"
 # xfce4-session's states, as it announces them on the session bus.
 XFSM_IDLE, XFSM_CHECKPOINT = 1, 2
 
-# Wayland compositors, each running its programs for X11 through XWayland.
-COMPOSITORS = ("kwin-wayland", "mutter-wayland")
-SESSIONS = tuple(WINDOW_MANAGERS) + COMPOSITORS
+# Wayland sessions (wayland.py), each running its programs for X11 through
+# XWayland, and the compositor of each.
+COMPOSITORS = {"kwin-wayland": "kwin", "plasma": "kwin", "mutter-wayland": "mutter", "gnome-shell": "mutter"}
+SESSIONS = tuple(WINDOW_MANAGERS) + tuple(COMPOSITORS)
+# The sessions of the desktops' shells, GNOME Shell 48 and Plasma 6.3,
+# which came with Debian 13. Debian 12's players have GNOME Shell 43 and
+# Plasma 5.27, which these sessions do not drive: there they are skipped.
+SHELLS = ("gnome-shell", "plasma")
 
 # Started with the session, outside it: waits for the test to close its end
 # of a pipe, whether by close() or by dying, then ends what carries the mark.
@@ -156,6 +162,43 @@ def _read_line(fd, what, process, timeout=10):
     return text.decode().strip()
 
 
+def program_version(session, program):
+    """The version a program prints for --version ("kwin 6.3.6"), as a
+    tuple of numbers; run in the session, as some need its display."""
+    out = session.run(program, "--version").stdout.decode()
+    found = re.search(r"(\d+(?:\.\d+)+)", out)
+    if not found:
+        raise AssertionError(f"{program} --version said {out!r}")
+    return tuple(int(v) for v in found.group(1).split("."))
+
+
+def desktop_entry(path):
+    """The keys of a desktop file, each with its first value (the one
+    without a locale)."""
+    entry = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.strip().partition("=")
+            entry.setdefault(key, value)
+    return entry
+
+
+def debian_release():
+    """The release's number from /etc/os-release (12, 13); None for a
+    release still in testing, which has none."""
+    with open("/etc/os-release", encoding="utf-8") as f:
+        fields = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    version = fields.get("VERSION_ID", "").strip('"')
+    return int(version) if version.isdigit() else None
+
+
+def session_skipped(name):
+    """Why the session `name` is not run on this machine; None where it is."""
+    if name in SHELLS and debian_release() == 12:
+        return f"{name}: Debian 12's shell is older than the one this session drives"
+    return None
+
+
 def environ_of(pid):
     """The environment a process was started with."""
     with open(f"/proc/{pid}/environ", "rb") as f:
@@ -172,10 +215,15 @@ class Session:
         self.name = name
         self.width, self.height = size
         self.wayland = name in COMPOSITORS
+        # KWin on Wayland answers questions about its windows itself.
+        self.kwin = COMPOSITORS.get(name) == "kwin"
         self.home = tempfile.mkdtemp(prefix="quarvel-e2e-")
         os.chmod(self.home, 0o700)
         self.processes = []
         self._closers = []
+        self.accessibility = False
+        # Whether screenshot() pictures the whole screen.
+        self.screen_pictures = False
         self.env = self._clean_env()
         self._reaper = subprocess.Popen([sys.executable, "-c", _REAPER, self.home], stdin=subprocess.PIPE,
                                         start_new_session=True, env={"PATH": os.environ.get("PATH", "")})
@@ -203,8 +251,9 @@ class Session:
         self.processes.append(process)
         return process
 
-    def run(self, *argv, check=True, timeout=20):
-        return subprocess.run(argv, env=self.env, capture_output=True, check=check, timeout=timeout)
+    def run(self, *argv, check=True, timeout=20, env=None):
+        return subprocess.run(argv, env={**self.env, **(env or {})}, capture_output=True, check=check,
+                              timeout=timeout)
 
     def on_close(self, action):
         """Runs `action` once the session's processes have ended."""
@@ -250,21 +299,55 @@ class Session:
                 pass
         return found
 
+    def start_x_server(self):
+        """An Xvfb of the session's size on a display number of its own;
+        returns the process and the display."""
+        read_end, write_end = os.pipe()
+        server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+                             "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96"],
+                            pass_fds=(write_end,))
+        os.close(write_end)
+        return server, ":" + _read_line(read_end, "Xvfb", server)
+
+    def install(self, executable, desktop_file):
+        """The game as its package installs it, for the session's user: its
+        desktop file and icons in the user's data folder, where a desktop's
+        shell looks for them when it starts, and the program on the PATH
+        under the name the desktop file runs (Exec, TryExec)."""
+        data = self.path(".local/share")
+        os.makedirs(os.path.join(data, "applications"))
+        shutil.copy(desktop_file, os.path.join(data, "applications"))
+        shutil.copytree(os.path.join(os.path.dirname(desktop_file), "icons", "hicolor"),
+                        os.path.join(data, "icons", "hicolor"), ignore=shutil.ignore_patterns("*.py"))
+        command = desktop_entry(desktop_file)["Exec"].split()[0]
+        folder = self.path("bin")
+        os.makedirs(folder)
+        os.symlink(executable, os.path.join(folder, command))
+        self.env["PATH"] = folder + os.pathsep + self.env["PATH"]
+
     # Services of a desktop session.
 
-    def start_session_bus(self):
-        # Not forked into the background: as a child it dies with the test.
-        # Its socket is a file in the session's folder.
+    def start_bus(self):
+        """A D-Bus bus of the session's own; returns its address. Not forked
+        into the background: as a child it dies with the test. Its socket is
+        a file in the session's folder."""
         read_end, write_end = os.pipe()
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                           f"--address=unix:dir={self.home}", f"--print-address={write_end}"],
                          pass_fds=(write_end,))
         os.close(write_end)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(read_end, "dbus-daemon", bus)
+        return _read_line(read_end, "dbus-daemon", bus)
+
+    def start_session_bus(self):
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
 
     def start_accessibility_bus(self):
         """The accessibility bus, switched on as a screen reader switches it
-        on, so that programs started from now on export their widgets."""
+        on, so that programs started from now on export their widgets. A
+        session whose desktop has it up already keeps that one."""
+        if self.accessibility:
+            return
+        self.accessibility = True
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         wait_for("the accessibility bus", lambda: self.run(
             "dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
@@ -289,7 +372,7 @@ class XSession(Session):
         super().__init__(window_manager, size)
         self.window_manager_name = window_manager
         try:
-            self._start_server()
+            self.server, self.env["DISPLAY"] = self.start_x_server()
             if dpi is not None:
                 # What a desktop's settings daemon publishes for a
                 # high-density screen; Qt reads it when it connects.
@@ -302,16 +385,10 @@ class XSession(Session):
             self.close()
             raise
 
-    def _start_server(self):
-        read_end, write_end = os.pipe()
-        self.server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-                                  "-screen", "0", f"{self.width}x{self.height}x24", "-dpi", "96"],
-                                 pass_fds=(write_end,))
-        os.close(write_end)
-        self.env["DISPLAY"] = ":" + _read_line(read_end, "Xvfb", self.server)
-
     def _start_window_manager(self):
         name = self.window_manager_name
+        if name == "kwin" and program_version(self, "kwin_x11")[0] >= 6:
+            self._start_shortcut_daemon()
         self.window_manager = self.spawn(WINDOW_MANAGERS[name])
         # A window manager names itself on the root window (wmctrl -m) once
         # it manages the screen. openbox names itself before it publishes
@@ -331,6 +408,16 @@ class XSession(Session):
                      timeout=30)
         if name == "xfce":
             self._join_session_manager()
+
+    def _start_shortcut_daemon(self):
+        """KWin 6 on X11 takes its global shortcuts, Alt+Tab among them,
+        from kglobalacceld, a program of its own that a Plasma session
+        starts before KWin; KWin 5's, kglobalaccel5, was started by the
+        session bus when KWin asked for it."""
+        self.spawn([KGLOBALACCELD])
+        wait_for("kglobalacceld on the session bus", lambda: b"true" in self.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.NameHasOwner", "string:org.kde.kglobalaccel", check=False).stdout, timeout=10)
 
     def _join_session_manager(self):
         """Programs started from now on are clients of xfce4-session, whose
@@ -380,88 +467,10 @@ class XSession(Session):
             _stop(monitor.pid, lambda: monitor.poll() is not None)
 
 
-class WaylandSession(Session):
-    """A Wayland compositor on a virtual screen with XWayland, on a session
-    bus of its own. DISPLAY, XAUTHORITY and WAYLAND_DISPLAY are set as the
-    compositor sets them for the programs it starts, so a program started
-    here runs on XWayland unless it is told otherwise. `compositor_log` is
-    the compositor's output: what KWin's scripts print comes there."""
-
-    def __init__(self, compositor="kwin-wayland", size=(1280, 1024)):
-        super().__init__(compositor, size)
-        self.window_manager_name = compositor
-        self.compositor_log = self.path("compositor.log")
-        self.shell = None
-        try:
-            self.start_session_bus()
-            self._start_compositor(compositor)
-        except BaseException:
-            self.close()
-            raise
-
-    def _start_compositor(self, compositor):
-        ready = self.path("ready")
-        # Run by the compositor once Wayland and XWayland are up, with the
-        # environment it gives its programs; it stays, since mutter ends
-        # with the program it was given.
-        announce = self.path("announce")
-        with open(announce, "w") as f:
-            f.write(f'#!/bin/sh\nprintf "%s\\n%s\\n%s\\n" "$DISPLAY" "$XAUTHORITY" "$WAYLAND_DISPLAY" '
-                    f'> {ready}.part && mv {ready}.part {ready} && exec sleep infinity\n')
-        os.chmod(announce, 0o700)
-        size = [str(self.width), str(self.height)]
-        if compositor == "kwin-wayland":
-            # The installed binary carries a file capability that a sandbox
-            # may not grant; a plain copy runs.
-            kwin = self.path("kwin_wayland")
-            shutil.copy("/usr/bin/kwin_wayland", kwin)
-            argv = [kwin, "--virtual", "--xwayland", "--width", size[0], "--height", size[1],
-                    "--socket", "wayland-0", "--no-lockscreen", "--no-kactivities", announce]
-            env = {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1", "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"}
-        else:
-            argv = ["mutter", "--wayland", "--headless", "--virtual-monitor", "x".join(size),
-                    "--wayland-display", "wayland-0", "--", announce]
-            env = {}
-        with open(self.compositor_log, "wb") as log:
-            self.compositor = self.spawn(argv, env=env, stdout=log, stderr=log)
-        wait_for(f"{compositor} and XWayland",
-                 lambda: self.compositor.poll() is not None or os.path.exists(ready), timeout=60, interval=0.05)
-        if self.compositor.poll() is not None:
-            raise AssertionError(f"{compositor} ended with exit code {self.compositor.returncode}: "
-                                 f"{self.compositor_output()[-2000:]}")
-        with open(ready) as f:
-            display, xauthority, wayland = f.read().split("\n")[:3]
-        self.env.update(DISPLAY=display, WAYLAND_DISPLAY=wayland)
-        if xauthority:
-            self.env["XAUTHORITY"] = xauthority
-        wait_for(f"{compositor} to manage XWayland's windows",
-                 lambda: self.run("wmctrl", "-m", check=False).returncode == 0, timeout=20)
-
-    def compositor_output(self):
-        with open(self.compositor_log, encoding="utf-8", errors="replace") as f:
-            return f.read()
-
-    def start_plasma_shell(self, timeout=60):
-        """Plasma's shell on KWin: the desktop and the panel with its task
-        manager, on Wayland itself so that its task manager lists every
-        window. Start the accessibility bus first to read the task manager.
-        Returns the shell's process."""
-        from windows import KWin
-        if self.name != "kwin-wayland":
-            raise AssertionError("Plasma's shell runs on KWin")
-        self.spawn(["/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"])
-        self.shell = self.spawn(["plasmashell", "--no-respawn"], env={"QT_QPA_PLATFORM": "wayland"})
-        kwin = KWin(self)
-        wait_for("Plasma's panel", lambda: self.shell.poll() is not None or any(
-            w["dock"] and w["pid"] == self.shell.pid for w in kwin.windows()), timeout, interval=0.5)
-        if self.shell.poll() is not None:
-            raise AssertionError(f"plasmashell ended with exit code {self.shell.returncode}")
-        return self.shell
-
-
 def open_session(name, **options):
     """The session of that name: one of SESSIONS."""
     if name in COMPOSITORS:
+        from wayland import WaylandSession
         return WaylandSession(name, **options)
     return XSession(window_manager=name, **options)
 

@@ -1,21 +1,16 @@
 """Windows and input of a session: what the window manager publishes about
 the windows (EWMH and ICCCM properties read with xprop, xwininfo and
 wmctrl), their pixels (grabbed window by window: a grab of the root window
-fails on XWayland), real keys and clicks through xdotool; on KWin, what the
-compositor itself reports through its scripting API and screenshots of the
-whole screen, and for native Wayland programs, KWin's fake input.
+fails on XWayland), real keys and clicks through xdotool; on KWin's
+Wayland sessions, what KWin itself reports (kwin.py).
 
-Windows are X window ids (int); on KWin a native Wayland window is known
-by its internal id (a string).
+Windows are X window ids (int).
 """
 
-import json
-import os
 import re
-import socket
-import struct
 import time
 
+from kwin import FakeInput, KWin
 from sessions import wait_for
 
 # Kinds of window that taskbars and Alt+Tab list, by the EWMH rules.
@@ -256,203 +251,51 @@ class Watch:
         self.process.wait(timeout=5)
 
 
-class KWin:
-    """What KWin reports of its windows, read by a script loaded through its
-    scripting API over D-Bus; the script's print() lines come on KWin's
-    output, marked with a token of their own."""
-
-    SCRIPT = """
-function rect(r) { return [r.x, r.y, r.width, r.height]; }
-var windows = workspace.clientList();
-for (var i = 0; i < windows.length; i++) {
-    var w = windows[i];
-    print(JSON.stringify({
-        id: String(w.internalId), window: w.windowId || 0, pid: w.pid, caption: w.caption,
-        resourceClass: String(w.resourceClass), frame: rect(w.frameGeometry), client: rect(w.bufferGeometry),
-        area: rect(workspace.clientArea(KWin.PlacementArea, w)),
-        active: w.active, stacking: w.stackingOrder, closeable: w.closeable, minimizable: w.minimizable,
-        maximizable: w.maximizable, minimized: w.minimized, normal: w.normalWindow, dialog: w.dialog,
-        dock: w.dock, transientFor: w.transientFor ? String(w.transientFor.internalId) : null,
-        skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, wayland: !w.windowId}));
-}
-"""
+class NativeScreen:
+    """The windows of native Wayland programs and real input to them, with
+    the questions the game driver asks a Screen (windows.py): the windows
+    as KWin reports them, their pixels from pictures of KWin's screen, keys
+    and clicks through KWin's fake input."""
 
     def __init__(self, session):
         self.session = session
+        self.kwin = KWin(session)
+        self.input = FakeInput(session)
+        session.on_close(self.input.close)
 
-    def _call(self, path, method, *args):
-        return self.session.run("dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", path,
-                                method, *args, check=False)
+    def managed(self):
+        """(window, pid, title) of every window shown, minimised ones aside."""
+        return [(w["id"], w["pid"], w["caption"]) for w in self.kwin.windows() if not w["minimized"]]
 
-    def run(self, code):
-        """Runs JavaScript in KWin; returns what it printed, line by line.
-        The script is loaded, run and unloaded once it has printed its last
-        line: KWin runs it on its own time."""
-        # A name of its own in the session, whatever reads KWin.
-        name = f"quarvel-e2e-{time.monotonic_ns()}"
-        script = self.session.path(f"{name}.js")
-        with open(script, "w") as f:
-            f.write(code.replace("print(", f'print("{name}", ') + f'\nprint("{name}", "end");\n')
-        loaded = self._call("/Scripting", "org.kde.kwin.Scripting.loadScript", f"string:{script}",
-                            f"string:{name}")
-        number = loaded.stdout.decode().split()[-1]
-        try:
-            # KWin 5.27 puts the script at /N; earlier ones at /Scripting/ScriptN.
-            if not any(self._call(path, "org.kde.kwin.Script.run").returncode == 0
-                       for path in (f"/{number}", f"/Scripting/Script{number}")):
-                raise AssertionError(f"KWin did not run its script: {loaded.stderr.decode()}")
-            return wait_for("KWin's script", lambda: self._lines(f"js: {name} "), timeout=10)[0]
-        finally:
-            self._call("/Scripting", "org.kde.kwin.Scripting.unloadScript", f"string:{name}")
-            os.remove(script)
+    def _boxes(self, window):
+        """The window's frame and client area, in whole pixels: KWin 6
+        places a Wayland window at a fraction of a pixel, as when it
+        centres one of an odd width."""
+        reading = self.kwin.reading(window)
+        return [tuple(round(v) for v in reading[k]) for k in ("frame", "client")]
 
-    def _lines(self, prefix):
-        lines = [line[len(prefix):] for line in self.session.compositor_output().splitlines()
-                 if line.startswith(prefix)]
-        return (lines[:-1],) if lines and lines[-1] == "end" else None
+    def geometry(self, window):
+        return self._boxes(window)[1]
 
-    def windows(self):
-        """Every window KWin manages, as a dict (see SCRIPT). XWayland writes
-        on KWin's output too and might cut into a line: such a reading is
-        taken again."""
-        for attempt in range(3):
-            lines = self.run(self.SCRIPT)
-            try:
-                return [json.loads(line) for line in lines]
-            except json.JSONDecodeError as error:
-                if attempt == 2:
-                    raise AssertionError(f"KWin's reading cut: {lines}") from error
-        return []
+    def frame_extents(self, window):
+        """The frame's left, right, top and bottom widths."""
+        (x, y, width, height), (cx, cy, cw, ch) = self._boxes(window)
+        return cx - x, x + width - cx - cw, cy - y, y + height - cy - ch
 
-    def by_window(self, window):
-        """The reading of the X window `window`."""
-        return next((w for w in self.windows() if w["window"] == window), None)
-
-    def screenshot(self, path):
-        """The whole screen as KWin composes it, frames and panels included,
-        saved as a PNG file."""
-        import gi
-        gi.require_version("Gio", "2.0")
-        from gi.repository import Gio, GLib
+    def grab(self, window, x, y, width, height):
         from PIL import Image
-        bus = Gio.DBusConnection.new_for_address_sync(
-            self.session.env["DBUS_SESSION_BUS_ADDRESS"],
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-            None, None)
-        read_end, write_end = os.pipe()
-        fds = Gio.UnixFDList.new()
-        fds.append(write_end)
-        os.close(write_end)
-        try:
-            reply, _ = bus.call_with_unix_fd_list_sync(
-                "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureWorkspace",
-                GLib.Variant("(a{sv}h)", ({}, 0)), GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE,
-                10000, fds, None)
-            for fd in fds.steal_fds():
-                os.close(fd)
-            info = reply.unpack()[0]
-            data = b""
-            while chunk := os.read(read_end, 1 << 20):
-                data += chunk
-        finally:
-            os.close(read_end)
-            bus.close_sync(None)
-        Image.frombuffer("RGBA", (info["width"], info["height"]), data, "raw", "BGRA", info["stride"],
-                         1).convert("RGB").save(path)
+        left, top = self.geometry(window)[:2]
+        path = self.session.path("screen.png")
+        self.session.screenshot(path)
+        box = Image.open(path).convert("RGB").crop((left + x, top + y, left + x + width, top + y + height))
+        return Shot(x, y, width, height, box.tobytes())
 
+    def click_all(self, points):
+        for x, y in points:
+            self.input.click(x, y)
 
-class FakeInput:
-    """Real pointer and keyboard input through KWin, for native Wayland
-    windows: KWin's fake input protocol (org_kde_kwin_fake_input), which
-    KWin feeds through its own input handling as it does a device's."""
-
-    BUTTON_LEFT = 0x110
-    # Linux key codes.
-    KEYS = {"alt": 56, "Return": 28, **{c: code for c, code in zip(
-        "qwertyuiop", range(16, 26))}, **{c: code for c, code in zip("asdfghjkl", range(30, 39))},
-        **{c: code for c, code in zip("zxcvbnm", range(44, 51))}}
-
-    def __init__(self, session):
-        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.socket.connect(os.path.join(session.env["XDG_RUNTIME_DIR"], session.env["WAYLAND_DISPLAY"]))
-        self.socket.settimeout(10)
-        self.buffer = b""
-        self.next_id = 2
-        registry = self._new()
-        self._send(1, 1, struct.pack("<I", registry))       # wl_display.get_registry
-        globals_ = {}
-
-        def on_global(obj, opcode, body):
-            if obj == registry and opcode == 0:
-                name, length = struct.unpack_from("<II", body)
-                interface = body[8:8 + length - 1].decode()
-                globals_[interface] = (name, struct.unpack_from("<I", body, 8 + length + (-length % 4))[0])
-        self.sync(on_global)
-        name, version = globals_["org_kde_kwin_fake_input"]
-        self.input = self._new()
-        self._send(registry, 0, struct.pack("<I", name) + self._string("org_kde_kwin_fake_input")
-                   + struct.pack("<II", min(version, 4), self.input))
-        self._send(self.input, 0, self._string("quarvel end-to-end test") + self._string("plays the game"))
-        self.sync()
-
-    def _new(self):
-        self.next_id += 1
-        return self.next_id - 1
-
-    @staticmethod
-    def _string(text):
-        data = text.encode() + b"\0"
-        return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
-
-    def _send(self, obj, opcode, body=b""):
-        self.socket.sendall(struct.pack("<II", obj, (8 + len(body)) << 16 | opcode) + body)
-
-    def _event(self):
-        while len(self.buffer) < 8 or len(self.buffer) < struct.unpack_from("<I", self.buffer, 4)[0] >> 16:
-            chunk = self.socket.recv(65536)
-            if not chunk:
-                raise AssertionError("KWin closed the Wayland connection")
-            self.buffer += chunk
-        obj, word = struct.unpack_from("<II", self.buffer)
-        body, self.buffer = self.buffer[8:word >> 16], self.buffer[word >> 16:]
-        return obj, word & 0xFFFF, body
-
-    def sync(self, handler=None):
-        """Returns once KWin has handled every request sent so far."""
-        callback = self._new()
-        self._send(1, 0, struct.pack("<I", callback))        # wl_display.sync
-        while True:
-            obj, opcode, body = self._event()
-            if obj == callback:
-                return
-            if obj == 1 and opcode == 0:
-                raise AssertionError(f"Wayland protocol error: {body!r}")
-            if handler:
-                handler(obj, opcode, body)
-
-    def click(self, x, y):
-        """A left click at a screen point. The press waits until the pointer
-        has reached the window under it."""
-        self._send(self.input, 9, struct.pack("<ii", int(x * 256), int(y * 256)))
-        self.sync()
-        time.sleep(0.05)
-        for state in (1, 0):
-            self._send(self.input, 2, struct.pack("<II", self.BUTTON_LEFT, state))
-            self.sync()
-            time.sleep(0.02)
-
-    def key(self, *chords):
-        """Each chord, such as "alt+q" or "Return", pressed and released."""
-        for chord in chords:
-            codes = [self.KEYS[k] for k in chord.split("+")]
-            for code in codes:
-                self._send(self.input, 10, struct.pack("<II", code, 1))
-            for code in reversed(codes):
-                self._send(self.input, 10, struct.pack("<II", code, 0))
-            self.sync()
-
-    def close(self):
-        self.socket.close()
+    def key(self, *keys):
+        self.input.key(*keys)
 
 
 class WindowManager:
@@ -464,18 +307,12 @@ class WindowManager:
     def __init__(self, session):
         self.session = session
         self.screen = Screen(session)
-        self.kwin = KWin(session) if session.name == "kwin-wayland" else None
-
-    def _kwin(self, window):
-        found = self.kwin.by_window(window)
-        if found is None:
-            raise AssertionError(f"KWin does not manage {hex(window)}")
-        return found
+        self.kwin = KWin(session) if session.kwin else None
 
     def outer(self, window):
         """The window with its frame, and the work area it is placed in."""
         if self.kwin:
-            found = self._kwin(window)
+            found = self.kwin.reading(window)
             return tuple(found["frame"]), tuple(found["area"])
         left, top, width, height = self.screen.geometry(window)
         f_left, f_right, f_top, f_bottom = self.screen.frame_extents(window)
@@ -496,13 +333,13 @@ class WindowManager:
 
     def closeable(self, window):
         if self.kwin:
-            return self._kwin(window)["closeable"]
+            return self.kwin.reading(window)["closeable"]
         return "close" in self.screen.allowed_actions(window)
 
     def title(self, window):
         """The title as the window manager shows it."""
         if self.kwin:
-            return self._kwin(window)["caption"]
+            return self.kwin.reading(window)["caption"]
         return self.screen.title(window, visible=True) or self.screen.title(window)
 
     def listed(self, windows):
@@ -522,8 +359,8 @@ class WindowManager:
         if not self.kwin:
             self.screen.activate(window)
             return
-        self.kwin.run("var w = workspace.clientList().filter(function (c) { return c.windowId == %d; })[0];\n"
-                      "if (w) { w.minimized = false; workspace.activeClient = w; }" % window)
+        self.kwin.run("var w = managed().filter(function (c) { return xid(c) == %d; })[0];\n"
+                      "if (w) { w.minimized = false; activate(w); }" % window)
 
     def picture(self, window, path):
         """A picture of the window in its frame, as the screen shows it."""
@@ -531,6 +368,6 @@ class WindowManager:
             self.screen.save(window, path)
             return
         from PIL import Image
-        self.kwin.screenshot(path)
-        x, y, width, height = self._kwin(window)["frame"]
+        self.session.screenshot(path)
+        x, y, width, height = (round(v) for v in self.kwin.reading(window)["frame"])
         Image.open(path).crop((x, y, x + width, y + height)).save(path)

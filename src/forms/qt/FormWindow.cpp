@@ -199,26 +199,30 @@ void FormWindow::moveEvent(QMoveEvent* event)
     if (!isVisible() || !event->spontaneous())
         return;
     const QRect frame = frameGeometry();
-    desktop_.NoteFrame(frame.size() - size());
     if (placedWithGuess_) {
-        placedWithGuess_ = false;
-        if (RecentreWithRealFrame(frame))
-            return;
+        RecentreWithRealFrame(frame);
+        return;
     }
+    desktop_.NoteFrame(frame.size() - size());
     if (IInput* input = input_)
         input->UserMoved(form_, frame.left(), frame.top());
 }
 
 // A window shown before any frame was known was centred with a guessed frame
-// size; once the window manager has framed it, it is centred with the real
-// one. Returns true when the window moves again.
-bool FormWindow::RecentreWithRealFrame(const QRect& frame)
+// size; once the window manager has framed it where the program put it, it
+// is centred with the real one. Until then the window manager is still
+// framing it: mutter 48, which has a program of its own build the frames,
+// first reports the window at the screen's corner in frames of other sizes,
+// neither the real frame nor a move by the user.
+void FormWindow::RecentreWithRealFrame(const QRect& frame)
 {
+    if (frame.topLeft() != QPoint(form_.Left(), form_.Top()))
+        return;
+    placedWithGuess_ = false;
+    desktop_.NoteFrame(frame.size() - size());
     const QPoint centred = desktop_.Centred(frame.size());
-    if (QPoint(form_.Left(), form_.Top()) != frame.topLeft() || centred == frame.topLeft())
-        return false;
-    move(centred);
-    return true;
+    if (centred != frame.topLeft())
+        move(centred);
 }
 
 }  // namespace qtforms

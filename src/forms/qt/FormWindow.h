@@ -51,7 +51,7 @@ protected:
 
 private:
     void BuildWidgets();
-    bool RecentreWithRealFrame(const QRect& frame);
+    void RecentreWithRealFrame(const QRect& frame);
     FormWindow* OwnerWindow() const;
 
     TForm& form_;
