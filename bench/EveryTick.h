@@ -1,7 +1,7 @@
 // The benchmarks' twin of the program runs every tick of every timer: its
 // scheduler lets no tick pass, whatever the timers' quiets say. Beside it
 // the program shows what letting ticks pass saves, and that it adds no lag
-// to what a player sees. Only bench/CMakeLists.txt builds it.
+// to what a player sees. Only that twin, bench/every_tick.cpp, uses it.
 #pragma once
 
 #include "Services.h"

@@ -14,6 +14,9 @@
 //   bare_qt --clock    the caption window, with a clock label in a bold
 //                      20-pixel face that counts the seconds: what Qt spends
 //                      on the board's caption and clock together
+//   bare_qt --clock-apart  the same, the clock counting at the seconds of
+//                      the time of day, as the board's does, which fall
+//                      between the caption's turns
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
@@ -62,28 +65,53 @@ QString CaptionText()
     return text;
 }
 
-int Caption(QApplication& app, bool clock)
+// The caption window's clock label.
+QLabel* ClockLabel(QWidget& window)
+{
+    auto* label = new QLabel(QStringLiteral("00:00:00"), &window);
+    QFont font = label->font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    label->setFont(font);
+    label->setGeometry(56, 64, 100, 24);
+    return label;
+}
+
+// Where the caption window's clock label counts the seconds: nowhere, as
+// the caption turns, or at the seconds of the time of day, as the board's
+// clock does, which fall between the caption's turns.
+enum class Clock { None, WithTheCaption, Apart };
+
+QString Elapsed(int seconds)
+{
+    return QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
+}
+
+int Caption(QApplication& app, Clock clock)
 {
     const auto window = ToolWindow(CaptionText(), 745, 489);
-    QLabel* label = nullptr;
-    if (clock) {
-        label = new QLabel(QStringLiteral("00:00:00"), window.get());
-        QFont font = label->font();
-        font.setPixelSize(20);
-        font.setBold(true);
-        label->setFont(font);
-        label->setGeometry(56, 64, 100, 24);
-    }
+    QLabel* label = clock == Clock::None ? nullptr : ClockLabel(*window);
     window->show();
     QTimer turn;
     int ticks = 0;
     QObject::connect(&turn, &QTimer::timeout, [&] {
         QString title = window->windowTitle();
         window->setWindowTitle(title.mid(1) + title.left(1));
-        if (label && ++ticks % 2 == 0)
-            label->setText(QTime(0, 0).addSecs(ticks / 2).toString(QStringLiteral("hh:mm:ss")));
+        if (clock == Clock::WithTheCaption && ++ticks % 2 == 0)
+            label->setText(Elapsed(ticks / 2));
     });
     turn.start(500);
+    QTimer second;
+    second.setTimerType(Qt::PreciseTimer);
+    second.setSingleShot(true);
+    int seconds = 0;
+    const auto next = [&] { second.start(1000 - QTime::currentTime().msec()); };
+    QObject::connect(&second, &QTimer::timeout, [&] {
+        label->setText(Elapsed(++seconds));
+        next();
+    });
+    if (clock == Clock::Apart)
+        next();
     return app.exec();
 }
 
@@ -115,9 +143,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--caption") == 0)
-        return Caption(app, false);
+        return Caption(app, Clock::None);
     if (argc > 1 && std::strcmp(argv[1], "--clock") == 0)
-        return Caption(app, true);
+        return Caption(app, Clock::WithTheCaption);
+    if (argc > 1 && std::strcmp(argv[1], "--clock-apart") == 0)
+        return Caption(app, Clock::Apart);
     if (argc > 1 && std::strcmp(argv[1], "--label") == 0)
         return Label(app);
     std::array<std::unique_ptr<QWidget>, 7> hidden;

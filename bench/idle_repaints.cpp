@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     // Past the first mirror and marquee ticks after the board came up.
     program.advance(1000);
     const auto before = Snapshot(program, program.app());
-    const std::int64_t wakeUps = program.scheduler.WakeUps();
+    const std::int64_t wakeUps = program.scheduler.Timers().WakeUps();
     program.advance(seconds * 1000);
     const auto after = Snapshot(program, program.app());
     for (const auto& [what, count] : after) {
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
             std::printf("%s %s %s %ld %.2f\n", what.c_str(), count.kind.c_str(), count.shown ? "shown" : "hidden",
                         changes, static_cast<double>(changes) / static_cast<double>(seconds));
     }
-    const std::int64_t woken = program.scheduler.WakeUps() - wakeUps;
+    const std::int64_t woken = program.scheduler.Timers().WakeUps() - wakeUps;
     std::printf("timers wake-ups shown %lld %.2f\n", static_cast<long long>(woken),
                 static_cast<double>(woken) / static_cast<double>(seconds));
     return program.errors().empty() ? 0 : 1;

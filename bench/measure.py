@@ -188,19 +188,25 @@ def idle_rows(seconds, rounds, where, games, floor, floor_name):
     ]
 
 
-def reference_rows(seconds, rounds, clock, count):
-    """The bare window that turns the caption and also counts the seconds in
-    a label: what Qt itself spends on the board's caption and clock."""
+def reference_rows(seconds, rounds, references, count):
+    """Bare windows that turn the caption and also count the seconds in a
+    label: what Qt itself spends on the board's caption and clock. One
+    redraws the clock as it turns the caption; the other at the seconds of
+    the time of day, as the board does, which fall between the caption's
+    turns."""
     blank = [""] * count
     what = f"median (lowest) of {rounds} x {seconds} s"
-    return [
-        (f"Idle, board's reference: bare caption and clock label, wake-ups/s, {what}", *blank,
-         median_lowest(clock["wakeups"], 1), "", ""),
-        (f"Idle, board's reference: bare caption and clock label, CPU ms/s (schedstat), {what}", *blank,
-         median_lowest(clock["cpu"], 3), "", ""),
-        ("Idle, board's reference: meanwhile, CPU of the X server; of openbox, ms/s", *blank,
-         f"{median_lowest(clock['xvfb'], 3)}; {median_lowest(clock['openbox'], 3)}", "", ""),
-    ]
+    rows = []
+    for label, clock in references:
+        rows += [
+            (f"Idle, board's reference: bare caption and {label}, wake-ups/s, {what}", *blank,
+             median_lowest(clock["wakeups"], 1), "", ""),
+            (f"Idle, board's reference: bare caption and {label}, CPU ms/s (schedstat), {what}", *blank,
+             median_lowest(clock["cpu"], 3), "", ""),
+            (f"Idle, board's reference: bare caption and {label}: meanwhile, CPU of the X server; of openbox, ms/s",
+             *blank, f"{median_lowest(clock['xvfb'], 3)}; {median_lowest(clock['openbox'], 3)}", "", ""),
+        ]
+    return rows
 
 
 def instruction_rows(instructions, floor, clock, count):
@@ -303,7 +309,8 @@ def main():
     try:
         startup, ratios = start_up(tools, xserver, args.runs, args.settle, games)
         runs = ([(f"board {name}", [path], True) for name, path in games]
-                + [("caption", [tools["bare_qt"], "--caption"], False), ("clock", [tools["bare_qt"], "--clock"], False)]
+                + [("caption", [tools["bare_qt"], "--caption"], False), ("clock", [tools["bare_qt"], "--clock"], False),
+                   ("clock apart", [tools["bare_qt"], "--clock-apart"], False)]
                 + [(f"splash {name}", [path], False) for name, path in games]
                 + [("label", [tools["bare_qt"], "--label"], False)])
         idled = idle_rounds(tools, xserver, args.idle, args.rounds, runs)
@@ -320,7 +327,8 @@ def main():
     load_after = os.getloadavg()
     print_table(start_up_rows(args.runs, startup, ratios, names)
                 + idle_rows(args.idle, args.rounds, "board shown", board, idled["caption"], "caption floor")
-                + reference_rows(args.idle, args.rounds, idled["clock"], len(names))
+                + reference_rows(args.idle, args.rounds, [("clock label with it", idled["clock"]),
+                                                          ("clock label apart", idled["clock apart"])], len(names))
                 + idle_rows(args.idle, args.rounds, "splash shown", splash, idled["label"], "label floor")
                 + (lag_rows(args.games, lags, names) if lags else [])
                 + instruction_rows(*instructions, len(names))

@@ -25,18 +25,11 @@ std::string FreeCells(int free)
 
 }  // namespace
 
-int TForm2::DiscsIn(int column) const
-{
-    int discs = 0;
-    for (int n = column; n <= 42 && S[n]->BrushColor() != clWhite; n += 7)
-        ++discs;
-    return discs;
-}
-
 std::string TForm2::ColumnWords(int column) const
 {
     std::string words;
-    for (int n = column; n <= 42 && S[n]->BrushColor() != clWhite; n += 7)
+    const int above = column + 7 * DiscsIn(column);
+    for (int n = column; n < above; n += 7)
         words += (words.empty() ? "" : ", ") + std::string(ColourWord(S[n]->BrushColor()));
     return words;
 }

@@ -178,10 +178,36 @@ constexpr TDiagonalLine DiagonalLines[12] = {
     {1, 7, DownLeft, 6},   // (1,7)-(6,2)           S42 S34 S26 S18 S10 S2
 };
 
+// The cell code the mirror writes for a disc's colour.
+std::int32_t CodeOf(TColor colour)
+{
+    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
+}
+
+// The decimal texts of the three codes, made once rather than 420 times a
+// second.
+const std::string CodeTexts[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
+
+const std::string& CodeText(std::int32_t code)
+{
+    return CodeTexts[code];
+}
+
 // Defined with the helpers the handlers share, below.
-std::int32_t CodeOf(TColor colour);
-const std::string& CodeText(std::int32_t code);
 void StartClock();
+
+// The mirror's walk, in its order, matrix rows 1 to 6 and in each columns 1
+// to 7: each cell of BoardMatrix with the code of the disc it mirrors and
+// the label that shows it, while `visit` says to go on. False if it stopped.
+template <class Visit>
+bool EveryCell(const TForm2& board, Visit visit)
+{
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 7; ++j)
+            if (!visit(BoardMatrix[i][j], CodeOf(board.S[7 * (6 - i) + j]->BrushColor()), *board.lab[7 * (i - 1) + j]))
+                return false;
+    return true;
+}
 }  // namespace
 
 void TForm2::Button1Click(TObject*)
@@ -244,14 +270,18 @@ void TForm2::Button3Click(TObject*)
     Announce(NewGameWords());
 }
 
+// Every cell is written before the first label changes.
 void TForm2::Timer1Timer(TObject*)
 {
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 7; ++j)
-            BoardMatrix[i][j] = CodeOf(S[7 * (6 - i) + j]->BrushColor());
+    EveryCell(*this, [](std::int32_t& cell, std::int32_t disc, TLabel&) {
+        cell = disc;
+        return true;
+    });
     matrixBeforeReset_ = false;
-    for (int k = 1; k <= 42; ++k)
-        lab[k]->SetCaption(CodeText(BoardMatrix[(k - 1) / 7 + 1][(k - 1) % 7 + 1]));
+    EveryCell(*this, [](std::int32_t& cell, std::int32_t, TLabel& label) {
+        label.SetCaption(CodeText(cell));
+        return true;
+    });
 }
 
 void TForm2::FormActivate(TObject*)
@@ -302,14 +332,22 @@ void TForm2::DropDisc(TColumn column)
         S43->SetBrushColor(next);
         score->SetCaption(IntToStr(StrToInt(score->Caption()) - 10));
     }
-    for (int n = c; n <= 42; n += 7)
-        if (S[n]->BrushColor() == clWhite) {
-            S[n]->SetBrushColor(own);
-            Announce(MoveWords(column, n));
-            return;
-        }
+    if (const int discs = DiscsIn(c); discs < 6) {
+        const int n = c + 7 * discs;
+        S[n]->SetBrushColor(own);
+        Announce(MoveWords(column, n));
+        return;
+    }
     Announce(FullColumnWords(column));
     Form4->Show();
+}
+
+int TForm2::DiscsIn(int column) const
+{
+    int discs = 0;
+    while (discs < 6 && S[column + 7 * discs]->BrushColor() != clWhite)
+        ++discs;
+    return discs;
 }
 
 void TForm2::ResetBoard()
@@ -351,22 +389,6 @@ void TForm2::ClockStep()
     shownSecond_ = elapsed / 1000;
     tps->SetCaption(TimeToStr(elapsed));
 }
-
-namespace {
-// The cell code the mirror writes for a disc's colour.
-std::int32_t CodeOf(TColor colour)
-{
-    return colour == clRed ? 1 : colour == clYellow ? 2 : 0;
-}
-
-// The decimal texts of the three codes, made once rather than 420 times a
-// second.
-const std::string& CodeText(std::int32_t code)
-{
-    static const std::string texts[3] = {IntToStr(0), IntToStr(1), IntToStr(2)};
-    return texts[code];
-}
-}  // namespace
 
 namespace {
 // The winner's code when the four cells from (i, j) on, one (di, dj) step
@@ -449,13 +471,9 @@ void RotateLeftOneCharacter(std::string& text)
 // The matrix and its labels already hold what a mirror tick would write.
 bool TForm2::MatrixMirrorsTheDiscs() const
 {
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 7; ++j) {
-            const std::int32_t code = CodeOf(S[7 * (6 - i) + j]->BrushColor());
-            if (BoardMatrix[i][j] != code || lab[7 * (i - 1) + j]->Caption() != CodeText(code))
-                return false;
-        }
-    return true;
+    return EveryCell(*this, [](const std::int32_t& cell, std::int32_t disc, const TLabel& label) {
+        return cell == disc && label.Caption() == CodeText(disc);
+    });
 }
 
 // 0 when the next clock step changes tps.

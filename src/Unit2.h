@@ -75,24 +75,27 @@ public:
     // Closing the board from its frame asks, as "&Quitter" does.
     void CloseRequest() override;
 
-    // What a screen reader hears of the game: the window reads the turn,
-    // the scores and each column that holds discs; each column button
-    // reads its column from the bottom; the turn indicator reads whose turn
-    // it is and the clock is read when asked, never announced.
+    // What a screen reader hears of the game, defined in BoardSpeech.cpp:
+    // the window reads the turn, the scores and each column that holds
+    // discs; each column button reads its column from the bottom; the turn
+    // indicator reads whose turn it is and the clock is read when asked,
+    // never announced.
     std::string AccessibleDescription() const override;
     std::string ControlDescription(const TWinControl& control) const override;
     std::vector<TAccessibleText> AccessibleTexts() const override;
 
 private:
-    // The words a move, a refused move and a new game are announced with,
-    // once they are made.
+    // In BoardSpeech.cpp too: the words a move, a refused move and a new
+    // game are announced with, once they are made.
     std::string MoveWords(TColumn column, int disc) const;
     std::string FullColumnWords(TColumn column) const;
     std::string NewGameWords() const;
     // The column's discs from the bottom, "rouge, jaune"; empty for none.
     std::string ColumnWords(int column) const;
-    int DiscsIn(int column) const;
 
+    // How many discs the column holds: the coloured ones from the bottom up
+    // to its lowest white one, where a move lands.
+    int DiscsIn(int column) const;
     void BuildBoard();
     void BuildPanels();
     void ClockStep();

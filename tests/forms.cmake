@@ -11,5 +11,5 @@ add_executable(forms_test
   ${forms_test_dir}/PictureTest.cpp
 )
 target_include_directories(forms_test PRIVATE ${forms_test_dir})
-target_link_libraries(forms_test PRIVATE quarvel_recording quarvel_assets GTest::gtest_main)
+target_link_libraries(forms_test PRIVATE quarvel_recording quarvel_manual_time quarvel_assets GTest::gtest_main)
 gtest_discover_tests(forms_test PROPERTIES LABELS forms)

@@ -27,7 +27,7 @@ gtest_discover_tests(qt_backend_test
 # The whole program on the offscreen platform, in virtual time: the tests
 # below and the drawing tools of tools/ use it.
 add_library(quarvel_qt_program STATIC qt/QtProgram.cpp)
-target_link_libraries(quarvel_qt_program PUBLIC forms_qt quarvel_units quarvel_qt_testing Qt6::Test)
+target_link_libraries(quarvel_qt_program PUBLIC forms_qt quarvel_units quarvel_manual_time quarvel_qt_testing Qt6::Test)
 
 add_executable(qt_program_test
   qt/QtTestMain.cpp

@@ -25,9 +25,10 @@ int StrToInt(const std::string& text)
 
 std::string TimeToStr(TTime t)
 {
-    t = ((t % MsPerDay) + MsPerDay) % MsPerDay;
-    const auto seconds = static_cast<int>(t / 1000);
-    char text[9];
+    const auto seconds = static_cast<int>(TimeOfDay(t) / 1000);
+    // "hh:mm:ss" is 8 characters; the buffer holds any three numbers, as an
+    // unoptimised build cannot tell that the hours stay below 24.
+    char text[3 * 12];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return text;
 }

@@ -34,5 +34,11 @@ int StrToInt(const std::string& text);
 using TTime = std::int64_t;
 constexpr TTime MsPerDay = 24 * 60 * 60 * 1000;
 
+// The time of day `ms` milliseconds after some midnight, before or after
+// it: 0 to MsPerDay - 1.
+constexpr TTime TimeOfDay(std::int64_t ms)
+{
+    return (ms % MsPerDay + MsPerDay) % MsPerDay;
+}
 // "hh:mm:ss" on the 24-hour clock; the fraction of a second is dropped.
 std::string TimeToStr(TTime t);

@@ -35,7 +35,7 @@ IScheduler::TimerId TimerEngine::StartTimer(int intervalMs, int order, std::func
 {
     // A timer of no interval would tick on every pass of the loop: the
     // layer never starts one, and the engine refuses it.
-    if (intervalMs <= 0)
+    if (intervalMs <= 0 || RunningTimers() >= limit_)
         return 0;
     const std::int64_t now = Now();
     const TimerId id = nextId_++;
@@ -76,6 +76,8 @@ std::int64_t TimerEngine::Now()
         // timer woken now ticks at the next time of its rhythm after now.
         LetPassBefore(FirstToRun(reading_), reading_);
     }
+    if (!checking_)
+        seen_ = std::max(seen_, reading_);
     return reading_;
 }
 
@@ -146,7 +148,10 @@ void TimerEngine::RunDue()
         if (first == entries_.end())
             break;
         Entry& e = first->second;
-        moment_ = e.due;
+        // Late behind an event that has seen a later moment: it runs after
+        // that event, so it sees that moment too.
+        moment_ = std::max(e.due, seen_);
+        seen_ = moment_;
         // One tick however late: ticks never pile up.
         e.due = FirstTickAtOrAfter(e.due + e.interval, e.interval, reading_ + 1);
         if (moment_ != lastWake_)

@@ -8,6 +8,7 @@
 
 #include "Services.h"
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +40,10 @@ public:
     // when first asked and kept until NewEvent. Everything an event does
     // (timers started, quiets set, the program's own reading of the steady
     // clock) counts from that one moment, so timers started together tie.
+    // Moments never go back: a tick that runs late, after an event that was
+    // given a later moment, runs at that moment instead of the time it was
+    // due. What the quiets read while they are asked does not count: they
+    // change nothing.
     std::int64_t Now();
     // The event is over: the next moment asked for is read from the clock.
     void NewEvent() { fresh_ = false; }
@@ -47,14 +52,19 @@ public:
     // waits for its next event.
     void Refresh();
     // Runs, in order, every tick due by the clock's reading now. Each timer
-    // ticks once however late it is, at the moment it was due; its next
-    // tick is the first of its rhythm after that reading.
+    // ticks once however late it is, at the moment it was due (or the last
+    // moment given out, if that is later); its next tick is the first of
+    // its rhythm after that reading.
     void RunDue();
 
     // When the alarm is set for: the next tick that a quiet does not let
     // pass, or Forever.
     std::int64_t Alarm() const { return alarm_; }
     int RunningTimers() const { return static_cast<int>(entries_.size()); }
+    // From now on at most `n` timers run at once: StartTimer refuses more,
+    // as a window system that has run out of timers does. Without a limit
+    // it refuses none.
+    void LimitTimers(int n) { limit_ = n; }
     // The moments at which at least one tick ran so far: how often the
     // program woke for its timers.
     std::int64_t WakeUps() const { return wakeUps_; }
@@ -84,6 +94,7 @@ private:
     Entries entries_;
     std::function<void()> check_;
     TimerId nextId_ = 1;
+    int limit_ = INT_MAX;
     std::int64_t alarm_ = Forever;
     // The reading of the clock for the current event, while fresh_.
     std::int64_t reading_ = 0;
@@ -92,6 +103,8 @@ private:
     bool running_ = false;
     bool checking_ = false;
     std::int64_t moment_ = 0;
+    // The latest moment given to an event or a tick: no tick runs before it.
+    std::int64_t seen_ = INT64_MIN;
     std::int64_t wakeUps_ = 0;
     std::int64_t lastWake_ = INT64_MIN;
 };

@@ -23,15 +23,13 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 void SilenceAlsa()
 {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (alsa == nullptr) {
+    if (alsa == nullptr)
         return;
-    }
     // The handle stays open for the life of the process: closing it could
     // unload the library and forget the handler.
     auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (setHandler != nullptr) {
+    if (setHandler != nullptr)
         setHandler(&IgnoreAlsaError);
-    }
 }
 
 // libcanberra and the half-dozen libraries it brings (Vorbis, Ogg, its
@@ -47,9 +45,8 @@ struct Canberra {
 bool Load(Canberra& canberra)
 {
     void* library = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
-    if (library == nullptr) {
+    if (library == nullptr)
         return false;
-    }
     // Kept open to the end, as the context that uses it.
     canberra.create = reinterpret_cast<decltype(&ca_context_create)>(dlsym(library, "ca_context_create"));
     canberra.changeProps =
@@ -62,14 +59,12 @@ bool Load(Canberra& canberra)
 
 ca_context* CreateContext(Canberra& canberra)
 {
-    if (!Load(canberra)) {
+    if (!Load(canberra))
         return nullptr;
-    }
     SilenceAlsa();
     ca_context* context = nullptr;
-    if (canberra.create(&context) != CA_SUCCESS) {
+    if (canberra.create(&context) != CA_SUCCESS)
         return nullptr;
-    }
     canberra.changeProps(context, CA_PROP_APPLICATION_NAME, "Quarvel", CA_PROP_APPLICATION_ID, "org.example.Quarvel",
                          CA_PROP_APPLICATION_ICON_NAME, "org.example.Quarvel", nullptr);
     return context;
@@ -90,12 +85,10 @@ public:
     bool Open()
     {
         const std::lock_guard lock(mutex_);
-        if (opened_) {
+        if (opened_)
             return true;
-        }
-        if (context_ == nullptr) {
+        if (context_ == nullptr)
             context_ = CreateContext(canberra_);
-        }
         // Tried again at the next alert when it fails: a sound server may
         // come later.
         opened_ = context_ != nullptr && canberra_.open(context_) == CA_SUCCESS;
@@ -135,7 +128,8 @@ struct AlertSound::Shared {
     bool busy = false;
     std::function<void(AlertOutcome)> done;
     Clock now;
-    // Used on the sound's thread only.
+    // Used on the sound's thread only, but for its `start`, which the
+    // caller's thread calls while there is no sound's thread.
     AlertPlayer player;
     bool opened = false;
 
@@ -143,12 +137,10 @@ struct AlertSound::Shared {
     {
         const auto late = [&] { return now() - asked > StartWithin; };
         opened = opened || player.open();
-        if (late()) {
+        if (late())
             return AlertOutcome::Late;
-        }
-        if (opened && player.play()) {
+        if (opened && player.play())
             return AlertOutcome::Played;
-        }
         return late() ? AlertOutcome::Late : AlertOutcome::Silent;
     }
 
@@ -157,9 +149,8 @@ struct AlertSound::Shared {
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stop || !waiting.empty(); });
-            if (stop) {
+            if (stop)
                 return;
-            }
             const auto asked = waiting.front();
             waiting.pop_front();
             busy = true;
@@ -167,9 +158,8 @@ struct AlertSound::Shared {
             const AlertOutcome outcome = Serve(asked);
             lock.lock();
             busy = false;
-            if (stop) {
+            if (stop)
                 return;
-            }
             // Under the lock: the destructor clears `done` under it too.
             done(outcome);
         }
@@ -193,30 +183,43 @@ AlertSound::~AlertSound()
     const bool busy = shared_->busy;
     lock.unlock();
     shared_->wake.notify_all();
-    if (!thread_.joinable()) {
+    if (!thread_.joinable())
         return;
-    }
     // An idle thread ends at once; a busy one may be waiting on a server
     // that never answers, and ends on its own if it ever does.
-    if (busy) {
+    if (busy)
         thread_.detach();
-    } else {
+    else
         thread_.join();
-    }
 }
 
 bool AlertSound::Play()
 {
     {
         const std::lock_guard lock(shared_->mutex);
-        if (shared_->waiting.size() >= WaitingLimit) {
+        if (shared_->waiting.size() >= WaitingLimit)
             return false;
-        }
         shared_->waiting.push_back(shared_->now());
     }
-    if (!thread_.joinable()) {
-        thread_ = std::thread([shared = shared_] { shared->Run(); });
-    }
+    if (!thread_.joinable() && !StartThread())
+        return true;
     shared_->wake.notify_one();
     return true;
+}
+
+bool AlertSound::StartThread()
+{
+    try {
+        thread_ = shared_->player.start([shared = shared_] { shared->Run(); });
+        return true;
+    } catch (...) {
+        // No thread, no sound: the alert is silent now, and the caller rings
+        // another bell. The next alert tries again.
+        {
+            const std::lock_guard lock(shared_->mutex);
+            shared_->waiting.clear();
+        }
+        shared_->done(AlertOutcome::Silent);
+        return false;
+    }
 }

@@ -7,14 +7,21 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
-// What plays the sound; called on the sound's thread only. `open` readies
-// the sound device and is called again at later alerts until it succeeds;
-// `play` starts the sound and returns, true when it started. Either may
-// block for as long as the sound server keeps it waiting.
+// What plays the sound. `start` starts the sound's thread, at the first
+// alert, and throws (std::system_error, as std::thread does) when the
+// system has no thread to give. `open` and `play` are called on that thread
+// only: `open` readies the sound device and is called again at later alerts
+// until it succeeds; `play` starts the sound and returns, true when it
+// started. Either may block for as long as the sound server keeps it
+// waiting.
 struct AlertPlayer {
     std::function<bool()> open;
     std::function<bool()> play;
+    std::function<std::thread(std::function<void()>)> start = [](std::function<void()> run) {
+        return std::thread(std::move(run));
+    };
 };
 
 // The sound theme's "bell" through libcanberra, opened by name at the first
@@ -41,7 +48,8 @@ public:
     // `done` is called on the sound's thread with the outcome of each alert
     // taken from the queue, never after the destructor has begun; it must
     // not call back into this object. `now` is read on both threads. The
-    // thread starts at the first alert.
+    // thread starts at the first alert; while it cannot start, each alert
+    // is Silent at once, and `done` is called with it inside Play.
     explicit AlertSound(std::function<void(AlertOutcome)> done, AlertPlayer player = DesktopAlertPlayer(),
                         Clock now = &std::chrono::steady_clock::now);
     // Returns at once: a thread held up by the sound server is left to end on
@@ -51,10 +59,13 @@ public:
     AlertSound& operator=(const AlertSound&) = delete;
 
     // Asks for the alert and returns at once; false when it was dropped
-    // because WaitingLimit alerts already wait.
+    // because WaitingLimit alerts already wait. Never throws.
     bool Play();
 
 private:
+    // False, with the alert waiting made Silent, when it cannot start.
+    bool StartThread();
+
     struct Shared;
     std::shared_ptr<Shared> shared_;
     std::thread thread_;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -167,6 +169,29 @@ TEST(AlertQueue, TheDeviceIsOpenedOnceFound)
     }
     EXPECT_EQ(Names(outcomes.Await(3)), "silent played played");
     EXPECT_EQ(opens, 2);
+}
+
+// The system has no thread to give at the first alert: that alert is
+// silent at once, inside Play, and the next one starts the thread and plays.
+TEST(AlertQueue, AnAlertWhoseThreadCannotStartIsSilent)
+{
+    Outcomes outcomes;
+    int starts = 0;
+    AlertSound sound(
+        [&](AlertOutcome outcome) { outcomes.Add(outcome); },
+        {.open = [] { return true; },
+         .play = [] { return true; },
+         .start =
+             [&](std::function<void()> run) {
+                 if (++starts == 1)
+                     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                 return std::thread(std::move(run));
+             }});
+    EXPECT_TRUE(sound.Play());
+    EXPECT_EQ(Names(outcomes.Await(0)), "silent") << "told before Play returned";
+    EXPECT_TRUE(sound.Play());
+    EXPECT_EQ(Names(outcomes.Await(2)), "silent played");
+    EXPECT_EQ(starts, 2);
 }
 
 // While a server keeps the thread waiting, every alert returns at once:

@@ -10,7 +10,7 @@ namespace {
 struct OwnApplication {
     ManualScheduler scheduler;
     RecordingBackend backend;
-    TApplication app{backend, scheduler, scheduler};
+    TApplication app{backend, scheduler.Timers(), scheduler};
 };
 
 }  // namespace
@@ -20,7 +20,7 @@ TEST(Application, IsTheBackendsInputFromItsBuildingToItsEnd)
     ManualScheduler scheduler;
     RecordingBackend backend;
     {
-        TApplication app(backend, scheduler, scheduler);
+        TApplication app(backend, scheduler.Timers(), scheduler);
         EXPECT_EQ(backend.input, static_cast<IInput*>(&app));
     }
     EXPECT_EQ(backend.input, nullptr) << "no input may reach an application that has ended";
@@ -82,7 +82,7 @@ TEST(Application, LetsGoOfTheWindowsBeforeItDestroysTheForms)
     RecordingBackend backend;
     EndingForm<7>::Log() = EndingForm<8>::Log() = &backend;
     {
-        TApplication app(backend, scheduler, scheduler);
+        TApplication app(backend, scheduler.Timers(), scheduler);
         EndingForm<7>* under = nullptr;
         EndingForm<8>* front = nullptr;
         app.CreateForm(under);

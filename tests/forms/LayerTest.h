@@ -73,7 +73,7 @@ protected:
 
     ManualScheduler scheduler;
     RecordingBackend backend;
-    TApplication app{backend, scheduler, scheduler};
+    TApplication app{backend, scheduler.Timers(), scheduler};
     ProbeForm<1>* a = nullptr;
     ProbeForm<2>* b = nullptr;
     ProbeForm<3>* c = nullptr;

@@ -1,7 +1,7 @@
 // The timer cases that every time the layer runs on must pass: the test
 // scheduler's virtual time (TimerTest.cpp) and the Qt timer host on a real
 // Qt event loop with a fake clock (tests/qt/QtTimerTest.cpp). `Time` is an
-// IManualTime; each tick is logged as "name@moment", the moment being the
+// ManualTime; each tick is logged as "name@moment", the moment being the
 // steady clock as the tick's handler reads it.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,12 @@ protected:
         return form->AddTimer(
             {.Name = name, .Interval = interval, .Enabled = enabled, .OnTimer = [this, name](TObject*) { Log(name); }});
     }
-    void Log(const std::string& name) { log.push_back(name + "@" + std::to_string(time.Ticks() - base)); }
+    // Each tick with its moment; the times of day the ticks read, in order.
+    void Log(const std::string& name)
+    {
+        log.push_back(name + "@" + std::to_string(time.Ticks() - base));
+        days.push_back(time.Now());
+    }
     // A row of a table, on timers of its own, with moments counted from
     // now: the earlier rows' timers stop, and `setup` runs as a handler
     // does, so the timers' quiets are asked before time passes.
@@ -38,15 +44,17 @@ protected:
         for (const auto& timer : form->Timers())
             timer->SetEnabled(false);
         log.clear();
+        days.clear();
         base = time.Elapsed();
         app.Dispatch(setup);
     }
 
     Time time;
     RecordingBackend backend;
-    TApplication app{backend, time.Scheduler(), time};
+    TApplication app{backend, time.Timers(), time};
     ProbeForm<1>* form = nullptr;
     TickLog log;
+    std::vector<TTime> days;
     std::int64_t base = 0;
 };
 
@@ -59,7 +67,7 @@ TYPED_TEST_P(TimerSuite, TicksComeInTimeOrderTiesInCreationOrder)
     this->Add("off", 10, false);
     this->time.Advance(60);
     EXPECT_EQ(this->log, (TickLog{"fast@20", "slow@30", "fast@40", "slow@60", "fast@60"}));
-    EXPECT_EQ(this->time.WakeUps(), 4);
+    EXPECT_EQ(this->time.Timers().WakeUps(), 4);
 }
 
 TYPED_TEST_P(TimerSuite, EnablingARunningTimerKeepsItsRhythmDisablingStopsIt)
@@ -131,8 +139,8 @@ TYPED_TEST_P(TimerSuite, TimersStartedInOneEventTie)
 
 TYPED_TEST_P(TimerSuite, IntervalZeroIsRefused)
 {
-    EXPECT_EQ(this->time.Scheduler().StartTimer(0, 0, [] {}), 0u);
-    EXPECT_EQ(this->time.Scheduler().StartTimer(-10, 0, [] {}), 0u);
+    EXPECT_EQ(this->time.Timers().StartTimer(0, 0, [] {}), 0u);
+    EXPECT_EQ(this->time.Timers().StartTimer(-10, 0, [] {}), 0u);
     // The layer never asks: such a timer is enabled and never ticks.
     TTimer* t = this->Add("zero", 0);
     this->time.Advance(100);
@@ -150,11 +158,11 @@ TYPED_TEST_P(TimerSuite, AfterALongQuietATimerWakesAtTheNextMomentOfItsRhythm)
     t->Quiet = [&] { return label->Caption() == "still" ? TTimer::Forever : 0; };
     this->time.Advance(600'037);
     EXPECT_TRUE(this->log.empty());
-    EXPECT_EQ(this->time.WakeUps(), 0);
+    EXPECT_EQ(this->time.Timers().WakeUps(), 0);
     label->SetCaption("moved");  // what its tick reads changed, at 600037
     this->time.Advance(60);
     EXPECT_EQ(this->log, (TickLog{"t@600060", "t@600090"}));
-    EXPECT_EQ(this->time.WakeUps(), 2);
+    EXPECT_EQ(this->time.Timers().WakeUps(), 2);
 }
 
 TYPED_TEST_P(TimerSuite, TicksBeforeTheEndOfAQuietPass)
@@ -189,7 +197,7 @@ TYPED_TEST_P(TimerSuite, ATimerWokenByAnotherTicksWhenItWouldHaveWithEveryTickRu
 {
     for (const int scale : {1, 10}) {
         SCOPED_TRACE(scale);
-        const std::int64_t wakeUps = this->time.WakeUps();
+        const std::int64_t wakeUps = this->time.Timers().WakeUps();
         std::int64_t early = TTimer::Forever;
         std::int64_t late = TTimer::Forever;
         this->NewRow([&] {
@@ -207,7 +215,7 @@ TYPED_TEST_P(TimerSuite, ATimerWokenByAnotherTicksWhenItWouldHaveWithEveryTickRu
         // At 40 "early" had passed before the waker, "late" came after it.
         EXPECT_EQ(this->log, (TickLog{at("waker", 40), at("late", 40), at("early", 60), at("late", 60), at("early", 80),
                                       at("waker", 80), at("late", 80)}));
-        EXPECT_EQ(this->time.WakeUps() - wakeUps, 3);
+        EXPECT_EQ(this->time.Timers().WakeUps() - wakeUps, 3);
     }
 }
 
@@ -231,19 +239,60 @@ TYPED_TEST_P(TimerSuite, TheNextTickIsTheNextOneThatRuns)
     EXPECT_FALSE(this->time.AdvanceToNextTick()) << "nothing left to wake for";
 }
 
-// The program was busy: every timer due meanwhile ticks once, in the order
-// and at the moments they were due, a quiet that ended meanwhile included;
-// then each goes on with its rhythm from the first time after the delay.
-TYPED_TEST_P(TimerSuite, LateTicksRunOnceThenTheRhythmGoesOn)
+// The program was busy from 10 to the end of a stall: every timer due
+// meanwhile ticks once, in the order they were due, a quiet that ended
+// meanwhile included; then each goes on with its rhythm from the first time
+// after the delay. An event handled at the end of the stall takes none of
+// those late ticks away; a late tick runs at the moment it was due, unless
+// the event has already seen a later one: no tick sees a moment, or a time
+// of day, earlier than one the program was given before it.
+TYPED_TEST_P(TimerSuite, LateTicksRunOnceAndNeverBeforeAMomentSeen)
 {
-    this->Add("t", 30);
-    this->Add("u", 50);
-    this->Add("q", 30)->Quiet = [this] { return std::max<std::int64_t>(0, 70 - this->time.Ticks()); };
-    this->time.Advance(10);
-    this->time.Stall(100);
-    EXPECT_TRUE(this->log.empty());
-    this->time.Advance(50);
-    EXPECT_EQ(this->log, (TickLog{"t@30", "u@50", "q@90", "t@120", "q@120", "t@150", "u@150", "q@150"}));
+    auto* label = this->form->template Add<TLabel>({.Name = "Read", .Caption = "still"});
+    const struct {
+        const char* name;
+        // How long the machine slept before the stall: the time of day
+        // moved on, the steady clock did not.
+        std::int64_t slept;
+        std::int64_t stall;
+        std::function<void()> event;  // handled at the end of the stall
+        TickLog ticks;
+    } rows[] = {
+        {"NoEvent", 0, 100, nullptr, {"t@30", "u@50", "q@90", "t@120", "q@120", "t@150", "u@150", "q@150"}},
+        {"AnEventThatChangesALabel",
+         0,
+         100,
+         [&] { label->SetCaption("moved"); },
+         {"t@30", "u@50", "q@90", "t@120", "q@120", "t@150", "u@150", "q@150"}},
+        {"AnEventThatReadsTheClock",
+         0,
+         100,
+         [this] { this->Log("click"); },
+         {"click@110", "t@110", "u@110", "q@110", "t@120", "q@120", "t@150", "u@150", "q@150"}},
+        {"AResumeFromSleepThenAShortStall",
+         2 * 3600'000 + 333,
+         40,
+         [this] { this->Log("click"); },
+         {"click@50", "t@50", "u@50", "t@60", "t@90", "q@90", "u@100"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        this->NewRow([&] {
+            this->Add("t", 30);
+            this->Add("u", 50);
+            const std::int64_t until = this->base + 70;
+            this->Add("q", 30)->Quiet = [this, until] { return std::max<std::int64_t>(0, until - this->time.Ticks()); };
+        });
+        this->time.Advance(10);
+        this->time.SetTimeOfDay(this->time.Now() + row.slept);
+        this->time.Stall(row.stall);
+        EXPECT_TRUE(this->log.empty());
+        if (row.event)
+            this->app.Dispatch(row.event);
+        this->time.Advance(50);
+        EXPECT_EQ(this->log, row.ticks);
+        EXPECT_TRUE(std::ranges::is_sorted(this->days)) << "the time of day went back";
+    }
 }
 
 REGISTER_TYPED_TEST_SUITE_P(TimerSuite, TicksComeInTimeOrderTiesInCreationOrder,
@@ -251,4 +300,4 @@ REGISTER_TYPED_TEST_SUITE_P(TimerSuite, TicksComeInTimeOrderTiesInCreationOrder,
                             ATimerStoppedInATickDoesNotTickAgain, TimersStartedInOneEventTie, IntervalZeroIsRefused,
                             AfterALongQuietATimerWakesAtTheNextMomentOfItsRhythm, TicksBeforeTheEndOfAQuietPass,
                             ATimerWokenByAnotherTicksWhenItWouldHaveWithEveryTickRun, AQuietThatFailsLetsTheTickRun,
-                            TheNextTickIsTheNextOneThatRuns, LateTicksRunOnceThenTheRhythmGoesOn);
+                            TheNextTickIsTheNextOneThatRuns, LateTicksRunOnceAndNeverBeforeAMomentSeen);

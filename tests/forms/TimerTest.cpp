@@ -32,7 +32,7 @@ TEST_F(TimerTest, WithNoTimerLeftEnablingRaisesAndLeavesItStopped)
 {
     TTimer* running = Add("running", 10);
     TTimer* t = Add("t", 10, false);
-    scheduler.LimitTimers(1);
+    scheduler.Timers().LimitTimers(1);
     try {
         t->SetEnabled(true);
         FAIL() << "no error raised";
@@ -54,7 +54,7 @@ TEST_F(TimerTest, TheRefusalInAHandlerGoesToTheErrorBox)
     auto* button =
         a->Add<TButton>({.Name = "Go", .Box = {0, 0, 10, 10}, .OnClick = [&](TObject*) { t->SetEnabled(true); }});
     app.Run();
-    scheduler.LimitTimers(0);
+    scheduler.Timers().LimitTimers(0);
     app.Click(*button);
     ASSERT_EQ(backend.errors.size(), 1u);
     EXPECT_EQ(backend.errors[0].Text, "Pas assez de timers disponibles.");
@@ -64,12 +64,12 @@ TEST(TimerLifetime, ATimerStopsWithItsForm)
 {
     ManualScheduler scheduler;
     RecordingBackend backend;
-    auto app = std::make_unique<TApplication>(backend, scheduler, scheduler);
+    auto app = std::make_unique<TApplication>(backend, scheduler.Timers(), scheduler);
     ProbeForm<4>* form = nullptr;
     app->CreateForm(form);
     form->AddTimer({.Name = "t", .Interval = 10});
-    EXPECT_EQ(scheduler.RunningTimers(), 1);
+    EXPECT_EQ(scheduler.Timers().RunningTimers(), 1);
     app.reset();
-    EXPECT_EQ(scheduler.RunningTimers(), 0);
+    EXPECT_EQ(scheduler.Timers().RunningTimers(), 0);
     EXPECT_EQ(Application, nullptr);
 }

@@ -3,6 +3,7 @@
 // the board window. The count runs on the steady clock: changes of the time
 // of day during a game do not move it.
 #include "GameTest.h"
+#include "StallCases.h"
 
 #include <functional>
 
@@ -188,3 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_TRUE(Form6->Visible());
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "&Rejouer" handled while a tick of Timer2 is late: the clock starts again
+// from 00:00:00 and never reads backwards.
+class ClockAfterAStall : public ::testing::TestWithParam<stall::Row> {};
+
+TEST_P(ClockAfterAStall, RestartsFromZeroWithoutReadingBackwards)
+{
+    EXPECT_EQ(stall::Shown(GetParam()), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClockAfterAStall, ::testing::ValuesIn(stall::Rows()), stall::NameOf);

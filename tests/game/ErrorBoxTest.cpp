@@ -3,7 +3,7 @@
 
 TEST_F(GameTest, JouerWithoutAFreeTimerReportsItAndTheProgramGoesOn)
 {
-    scheduler.LimitTimers(scheduler.RunningTimers());
+    scheduler.Timers().LimitTimers(scheduler.Timers().RunningTimers());
     press(*Form1, "J");
     ASSERT_EQ(errors(), std::vector<std::string>{"Pas assez de timers disponibles."});
     EXPECT_EQ(backend.errors[0].Title, "quarvel");
@@ -15,7 +15,7 @@ TEST_F(GameTest, JouerWithoutAFreeTimerReportsItAndTheProgramGoesOn)
     EXPECT_EQ(visibleForms(), FormNames{"Form1"});
     EXPECT_NE(Form1->Label1->Font().Color, clActiveCaption) << "the other timers run on";
 
-    scheduler.LimitTimers(1000);
+    scheduler.Timers().LimitTimers(1000);
     ASSERT_TRUE(startGame());
     EXPECT_EQ(errors().size(), 1u);
 }
@@ -25,7 +25,7 @@ TEST_F(BoardTest, NonWithoutAFreeTimerLeavesTheConfirmationOpen)
     play(RedWinsGame);
     advance(100);
     click(*Form5->Button2);
-    scheduler.LimitTimers(scheduler.RunningTimers());
+    scheduler.Timers().LimitTimers(scheduler.Timers().RunningTimers());
     click(*Form3->Button2);
     EXPECT_EQ(errors(), std::vector<std::string>{"Pas assez de timers disponibles."});
     EXPECT_TRUE(Form3->Visible());

@@ -47,7 +47,7 @@ using Script = std::function<void(ProgramHarness&)>;
 // millisecond: windows shown, hidden, brought to the front and activated,
 // captions, beeps, and every control of a visible window that changed, with
 // what it shows. On `time` when given, else on the test scheduler.
-inline std::vector<std::string> Seen(const Script& script, bool everyTick, IManualTime* time = nullptr)
+inline std::vector<std::string> Seen(const Script& script, bool everyTick, ManualTime* time = nullptr)
 {
     ProgramHarness h(ProgramHarness::Options{.timeOfDay = Start, .time = time});
     if (everyTick)

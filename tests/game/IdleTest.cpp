@@ -56,9 +56,9 @@ TEST_P(IdleWakeUps, TheProgramWakesOnlyForWhatChanges)
         ASSERT_TRUE(h.startGame());
     }
     h.advance(1000);
-    const std::int64_t before = h.time().WakeUps();
+    const std::int64_t before = h.time().Timers().WakeUps();
     h.advance(TenMinutes);
-    EXPECT_EQ(h.time().WakeUps() - before, GetParam().perSecond * TenMinutes / 1000);
+    EXPECT_EQ(h.time().Timers().WakeUps() - before, GetParam().perSecond * TenMinutes / 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IdleWakeUps, ::testing::Values(WakeRow{"Board", true, 3}, WakeRow{"Splash", false, 7}),

@@ -74,14 +74,14 @@ TEST_F(WinnerTest, QuitterThenNonLeavesTheGameAsRejouerWould)
 
 TEST_F(WinnerTest, RejouerWithoutAFreeTimerKeepsTheWindowUp)
 {
-    scheduler.LimitTimers(scheduler.RunningTimers());
+    scheduler.Timers().LimitTimers(scheduler.Timers().RunningTimers());
     click(*Form5->Button1);
     EXPECT_EQ(errors(), std::vector<std::string>{"Pas assez de timers disponibles."});
     EXPECT_EQ(backend.errors.at(0).Title, app().Title());
     EXPECT_TRUE(Form5->Visible()) << "enabling Timer2 is the first step";
     EXPECT_FALSE(Form2->Timer2->Enabled());
 
-    scheduler.LimitTimers(100);
+    scheduler.Timers().LimitTimers(100);
     click(*Form5->Button1);
     EXPECT_FALSE(Form5->Visible());
     EXPECT_TRUE(Form2->Timer2->Enabled());

@@ -118,7 +118,7 @@ TEST(SessionEnd, TheProgramThenEndsAsAfterOuiWithExitCode0)
     };
     int code = -1;
     {
-        TApplication app(backend, scheduler, scheduler);
+        TApplication app(backend, scheduler.Timers(), scheduler);
         code = RunProgram(app, stderr);
         EXPECT_EQ(backend.quitRequests, 1);
     }

@@ -107,7 +107,7 @@ TEST(Startup, TimerTable)
         EXPECT_EQ(timer->Interval(), row.interval);
         EXPECT_EQ(timer->Enabled(), row.running);
     }
-    EXPECT_EQ(h.scheduler.RunningTimers(), 4);
+    EXPECT_EQ(h.scheduler.Timers().RunningTimers(), 4);
 }
 
 TEST(Startup, BoardIsReadyForTheFirstGameBeforeItIsShown)
@@ -156,13 +156,13 @@ StartResult StartWithTimers(int timers)
 {
     RecordingBackend backend;
     ManualScheduler scheduler;
-    scheduler.LimitTimers(timers);
+    scheduler.Timers().LimitTimers(timers);
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* err = open_memstream(&text, &size);
     StartResult result{};
     {
-        TApplication app(backend, scheduler, scheduler);
+        TApplication app(backend, scheduler.Timers(), scheduler);
         result.code = RunProgram(app, err);
     }
     std::fclose(err);

@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const FormName& form)
 
 ProgramHarness::ProgramHarness(Options options)
     : time_(options.time ? *options.time : scheduler),
-      app_(std::make_unique<TApplication>(backend, time_.Scheduler(), time_))
+      app_(std::make_unique<TApplication>(backend, time_.Timers(), time_))
 {
     time_.SetTimeOfDay(options.timeOfDay);
     app_->Initialize();

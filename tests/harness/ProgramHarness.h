@@ -39,7 +39,7 @@ public:
         TTime timeOfDay = 0;
         // The time the program runs on; the harness's own scheduler when
         // not given.
-        IManualTime* time = nullptr;
+        ManualTime* time = nullptr;
     };
     ProgramHarness() : ProgramHarness(Options{}) {}
     explicit ProgramHarness(Options options);
@@ -52,7 +52,7 @@ public:
 
     // Clicks the column buttons named by the digits 1 to 7, in order.
     void play(std::string_view columns);
-    IManualTime& time() { return time_; }
+    ManualTime& time() { return time_; }
     void advance(std::int64_t ms) { time_.Advance(ms); }
     // Advances to the given point of virtual time since start-up.
     void advanceTo(std::int64_t elapsedMs) { time_.Advance(elapsedMs - time_.Elapsed()); }
@@ -100,6 +100,6 @@ public:
     RecordingBackend backend;
 
 private:
-    IManualTime& time_;
+    ManualTime& time_;
     std::unique_ptr<TApplication> app_;
 };

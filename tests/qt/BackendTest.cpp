@@ -93,7 +93,7 @@ int Count(const QImage& image, const QRect& area, QRgb color)
 
 class BackendTest : public ::testing::Test {
 protected:
-    BackendTest() : app(backend, time, time)
+    BackendTest() : app(backend, time.Timers(), time)
     {
         backend.SetSettleDelay(0);
         app.CreateForm(main);

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -56,6 +58,25 @@ TEST(Bell, TheXBellRingsOnTheUserInterfaceThreadWhereNoSoundPlayed)
     EXPECT_TRUE(rungOn.empty()) << "a sound played: no X bell";
 
     release.set_value();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !rungOn.empty(); }));
+    EXPECT_EQ(rungOn.size(), 1u);
+    EXPECT_EQ(rungOn.front(), QCoreApplication::instance()->thread());
+}
+
+// The system has no thread to give the sound: Ring returns as usual, so
+// the handler that beeps goes on, and the X bell rings once that handler
+// has returned to the loop.
+TEST(Bell, WithoutASoundThreadTheXBellRingsAndRingReturns)
+{
+    std::vector<QThread*> rungOn;
+    qtforms::Bell bell({.open = [] { return true; },
+                        .play = [] { return true; },
+                        .start = [](std::function<void()>) -> std::thread {
+                            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                        }},
+                       [&] { rungOn.push_back(QThread::currentThread()); });
+    ASSERT_NO_THROW(bell.Ring());
+    EXPECT_TRUE(rungOn.empty()) << "rung from inside the handler";
     ASSERT_TRUE(ProcessEventsUntil([&] { return !rungOn.empty(); }));
     EXPECT_EQ(rungOn.size(), 1u);
     EXPECT_EQ(rungOn.front(), QCoreApplication::instance()->thread());

@@ -7,11 +7,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-TTime QtManualTime::Now()
-{
-    return ((dayBase_ + host_.Now()) % MsPerDay + MsPerDay) % MsPerDay;
-}
-
 void QtManualTime::Pass()
 {
     // The event dispatcher's own pass of a loop that may wait, which is
@@ -26,42 +21,33 @@ void QtManualTime::Pass()
 
 void QtManualTime::Deliver()
 {
-    for (int pass = 0; host_.ArmedFor() <= clock_.Time(); ++pass) {
+    for (int pass = 0; host_.ArmedFor() <= Elapsed(); ++pass) {
         if (pass == 100)
             throw std::runtime_error("the timer host's alarm never went off");
         Pass();
     }
 }
 
-void QtManualTime::MoveTo(std::int64_t t)
+bool QtManualTime::FireBy(std::int64_t until)
 {
-    clock_.Set(t);
-    host_.ClockSet();
+    Pass();
+    Deliver();
+    const std::int64_t alarm = Timers().Alarm();
+    if (alarm > until)
+        return false;
+    MoveTo(std::max(alarm, Elapsed()));
+    Deliver();
+    return true;
 }
 
 void QtManualTime::Advance(std::int64_t ms)
 {
-    const std::int64_t until = clock_.Time() + ms;
-    for (;;) {
-        Pass();
-        Deliver();
-        const std::int64_t alarm = host_.Alarm();
-        if (alarm > until)
-            break;
-        MoveTo(std::max(alarm, clock_.Time()));
-        Deliver();
-    }
+    const std::int64_t until = Elapsed() + ms;
+    while (FireBy(until)) {}
     MoveTo(until);
 }
 
 bool QtManualTime::AdvanceToNextTick()
 {
-    Pass();
-    Deliver();
-    const std::int64_t alarm = host_.Alarm();
-    if (alarm == IScheduler::Forever)
-        return false;
-    MoveTo(std::max(alarm, clock_.Time()));
-    Deliver();
-    return true;
+    return FireBy(IScheduler::Forever - 1);
 }

@@ -5,23 +5,16 @@
 // real time.
 #pragma once
 
-#include "ManualScheduler.h"
+#include "ManualTime.h"
 #include "TimerHost.h"
 
 #include <cstdint>
 
-class QtManualTime : public IManualTime {
+class QtManualTime final : public ManualTime {
 public:
-    IScheduler& Scheduler() override { return host_.Scheduler(); }
-    TTime Now() override;
-    std::int64_t Ticks() override { return host_.Now(); }
+    TimerEngine& Timers() override { return host_.Engine(); }
     void Advance(std::int64_t ms) override;
     bool AdvanceToNextTick() override;
-    void Stall(std::int64_t ms) override { MoveTo(clock_.Time() + ms); }
-    void SetReadingStep(std::int64_t ms) override { clock_.SetReadingStep(ms); }
-    std::int64_t Elapsed() const override { return clock_.Time(); }
-    void SetTimeOfDay(TTime t) override { dayBase_ = t - host_.Now(); }
-    std::int64_t WakeUps() const override { return host_.WakeUps(); }
 
     qtforms::TimerHost& Host() { return host_; }
 
@@ -32,9 +25,10 @@ private:
     // Passes until the host's Qt timer is no longer set for a time the clock
     // has reached.
     void Deliver();
-    void MoveTo(std::int64_t t);
+    void ClockMoved() override { host_.ClockSet(); }
+    // Passes, then moves the clock to the alarm if it is due by `until`, and
+    // delivers it: false when it is not.
+    bool FireBy(std::int64_t until);
 
-    ManualClock clock_;
-    qtforms::TimerHost host_{[this] { return clock_.Read(); }};
-    TTime dayBase_ = 0;
+    qtforms::TimerHost host_{[this] { return ReadClock(); }};
 };

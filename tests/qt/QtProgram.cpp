@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
-QtProgram::QtProgram(bool run) : app_(std::make_unique<TApplication>(backend_, time, time))
+QtProgram::QtProgram(bool run) : app_(std::make_unique<TApplication>(backend_, time.Timers(), time))
 {
     backend_.SetSettleDelay(0);
     CreateForms(*app_);

@@ -4,7 +4,14 @@
 // the test scheduler with every tick run.
 #include "IdleScripts.h"
 #include "QtManualTime.h"
+#include "StallCases.h"
 #include "TimerSuite.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdint>
 
 INSTANTIATE_TYPED_TEST_SUITE_P(QtHost, TimerSuite, QtManualTime);
 
@@ -15,7 +22,7 @@ namespace {
 TEST(QtTimerHost, SetsItsQtTimerForTheNextTickThatMayChangeSomething)
 {
     QtManualTime time;
-    IScheduler& timers = time.Scheduler();
+    IScheduler& timers = time.Timers();
     const auto slow = timers.StartTimer(1000, 1, [] {});
     const auto fast = timers.StartTimer(300, 2, [] {});
     EXPECT_EQ(time.Host().ArmedFor(), 300);
@@ -29,10 +36,39 @@ TEST(QtTimerHost, SetsItsQtTimerForTheNextTickThatMayChangeSomething)
     time.Advance(700);
     timers.SetQuiet(fast, 0);
     EXPECT_EQ(time.Host().ArmedFor(), 900) << "woken, at the next time of its rhythm";
-    EXPECT_EQ(time.WakeUps(), 0);
+    EXPECT_EQ(time.Timers().WakeUps(), 0);
     timers.StopTimer(fast);
     timers.StopTimer(slow);
     EXPECT_EQ(time.Host().ArmedFor(), IScheduler::Forever);
+}
+
+// The real wait: on a clock that stands still, nothing falls due, and the
+// host's Qt timer lets Qt's loop sleep. A loop run for 50 ms of real time
+// finds nothing to do: the host never reads its clock, as it does each time
+// its alarm goes off.
+TEST(QtTimerHost, ItsQtTimerSleepsWhileNothingIsDue)
+{
+    int reads = 0;
+    qtforms::TimerHost host([&reads] {
+        ++reads;
+        return std::int64_t{0};
+    });
+    int ticks = 0;
+    host.Engine().StartTimer(60'000, 1, [&ticks] { ++ticks; });
+    host.Refresh();
+    ASSERT_EQ(host.ArmedFor(), 60'000);
+    const int before = reads;
+    // A Qt timer of its own wakes the loop now and then, so that it asks the
+    // host before each wait.
+    QTimer wake;
+    wake.start(5);
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 50)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(reads - before, 0) << "the alarm went off while nothing was due";
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(host.ArmedFor(), 60'000);
 }
 
 class OnTheQtTimerHost : public ::testing::TestWithParam<idle::ScriptRow> {};
@@ -46,5 +82,15 @@ TEST_P(OnTheQtTimerHost, EverythingShowsAtTheSameMomentAsWithEveryTickRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(IdleScripts, OnTheQtTimerHost, ::testing::ValuesIn(idle::Scripts()), idle::NameOf);
+
+class ClockAfterAStallOnTheQtTimerHost : public ::testing::TestWithParam<stall::Row> {};
+
+TEST_P(ClockAfterAStallOnTheQtTimerHost, RestartsFromZeroWithoutReadingBackwards)
+{
+    QtManualTime time;
+    EXPECT_EQ(stall::Shown(GetParam(), &time), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClockAfterAStallOnTheQtTimerHost, ::testing::ValuesIn(stall::Rows()), stall::NameOf);
 
 }  // namespace

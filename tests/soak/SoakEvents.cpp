@@ -32,7 +32,7 @@ std::string KeyName(const TKey& key)
     return "?";
 }
 
-std::string TimeOfDay(TTime t)
+std::string TimeOfDayText(TTime t)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(t / 3600000),
@@ -98,7 +98,7 @@ std::string Describe(const SoakEvent& e)
     case SoakEventKind::NextTick:
         return "advance to the next tick";
     case SoakEventKind::TimeJump:
-        return "time of day " + TimeOfDay(e.amount);
+        return "time of day " + TimeOfDayText(e.amount);
     case SoakEventKind::Count:
         break;
     }

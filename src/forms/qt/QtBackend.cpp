@@ -68,7 +68,7 @@ QtBackend::~QtBackend()
     }
     errors_.clear();
     if (errorBox_) {
-        QObject::disconnect(errorBox_, nullptr, timers_.get(), nullptr);
+        QObject::disconnect(errorBox_, nullptr, &errorContext_, nullptr);
         delete errorBox_;
     }
 }
@@ -124,24 +124,9 @@ void QtBackend::Quit()
     QCoreApplication::exit(0);
 }
 
-IScheduler::TimerId QtBackend::StartTimer(int intervalMs, int order, std::function<void()> tick)
+TimerEngine& QtBackend::Timers()
 {
-    return timers_->Scheduler().StartTimer(intervalMs, order, std::move(tick));
-}
-
-void QtBackend::StopTimer(TimerId id)
-{
-    timers_->Scheduler().StopTimer(id);
-}
-
-void QtBackend::SetQuiet(TimerId id, std::int64_t ms)
-{
-    timers_->Scheduler().SetQuiet(id, ms);
-}
-
-void QtBackend::SetQuietCheck(std::function<void()> check)
-{
-    timers_->Scheduler().SetQuietCheck(std::move(check));
+    return timers_->Engine();
 }
 
 TTime QtBackend::Now()
@@ -157,12 +142,12 @@ TTime QtBackend::Now()
         offsetReadAt_ = utc;
         offsetKnown_ = true;
     }
-    return ((utc + utcOffset_) % MsPerDay + MsPerDay) % MsPerDay;
+    return TimeOfDay(utc + utcOffset_);
 }
 
 std::int64_t QtBackend::Ticks()
 {
-    return timers_->Now();
+    return timers_->Engine().Now();
 }
 
 void QtBackend::ShowError(const std::string& title, const std::string& text)
@@ -178,7 +163,7 @@ void QtBackend::ShowError(const std::string& title, const std::string& text)
         return;
     // Shown once the current handler has returned, never inside it.
     errorQueued_ = true;
-    QTimer::singleShot(0, timers_.get(), [this] {
+    QTimer::singleShot(0, &errorContext_, [this] {
         errorQueued_ = false;
         ShowNextError();
     });
@@ -194,7 +179,7 @@ void QtBackend::ShowNextError()
     errorBox_ = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok);
     errorBox_->setAttribute(Qt::WA_DeleteOnClose);
     errorBox_->setWindowModality(Qt::ApplicationModal);
-    QObject::connect(errorBox_, &QObject::destroyed, timers_.get(), [this] {
+    QObject::connect(errorBox_, &QObject::destroyed, &errorContext_, [this] {
         errorBox_ = nullptr;
         ShowNextError();
     });

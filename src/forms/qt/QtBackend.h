@@ -5,16 +5,19 @@
 // what it uses: the windows get the desktop (where they stand, which one is
 // active), the screen reader and the input; the key router and the watch on
 // the desktop session's end get the input; the timers get nothing but Qt's
-// loop. What concerns the program as a whole on the desktop (the loop, the
-// error box, the beep) is its own.
+// loop, and the program gets them as it gets the backend. What concerns the
+// program as a whole on the desktop (the loop, the error box, the beep) is
+// its own.
 #pragma once
 
 #include "Accessibility.h"
 #include "Desktop.h"
 #include "Services.h"
+#include "TimerEngine.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -49,7 +52,7 @@ private:
     QtBackend* backend_ = nullptr;
 };
 
-class QtBackend : public IBackend, public IScheduler, public IClock {
+class QtBackend : public IBackend, public IClock {
 public:
     // Needs the QApplication; sets the program's look, loads its fonts and
     // routes the keyboard and the desktop session's end to the forms layer.
@@ -74,10 +77,9 @@ public:
     void RunLoop() override;
     void Quit() override;
 
-    TimerId StartTimer(int intervalMs, int order, std::function<void()> tick) override;
-    void StopTimer(TimerId id) override;
-    void SetQuiet(TimerId id, std::int64_t ms) override;
-    void SetQuietCheck(std::function<void()> check) override;
+    // The program's timers: the forms layer's engine on the monotonic clock
+    // and one Qt timer.
+    TimerEngine& Timers();
     TTime Now() override;
     std::int64_t Ticks() override;
 
@@ -105,6 +107,9 @@ private:
     qint64 offsetReadAt_ = 0;
     bool offsetKnown_ = false;
 
+    // The error box's own Qt context: what is queued for it ends with the
+    // backend.
+    QObject errorContext_;
     std::deque<std::pair<QString, QString>> errors_;
     QMessageBox* errorBox_ = nullptr;
     bool errorQueued_ = false;

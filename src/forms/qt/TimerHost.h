@@ -22,17 +22,12 @@ public:
     // calls ClockSet each time it moves it).
     explicit TimerHost(Clock clock = {});
 
-    IScheduler& Scheduler() { return engine_; }
-    // The moment of the event being handled (TimerEngine::Now).
-    std::int64_t Now() { return engine_.Now(); }
-    // How far the clock has moved on since that moment.
+    // The program's timers, on this host's clock and Qt timer.
+    TimerEngine& Engine() { return engine_; }
+    // How far the clock has moved on since the moment of the event being
+    // handled (TimerEngine::Now).
     std::int64_t SinceNow() { return Read() - engine_.Now(); }
-    std::int64_t WakeUps() const { return engine_.WakeUps(); }
-    int RunningTimers() const { return engine_.RunningTimers(); }
 
-    // When the next tick that may change something is due, or
-    // IScheduler::Forever.
-    std::int64_t Alarm() const { return engine_.Alarm(); }
     // When the Qt timer is set to go off, by the clock, or
     // IScheduler::Forever when it is not set.
     std::int64_t ArmedFor() const { return armedFor_; }
