@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstddef>
+#include <vector>
 
 namespace {
 

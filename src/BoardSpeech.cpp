@@ -4,7 +4,9 @@
 // window shows.
 #include "Unit2.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
 
 int StartOnDesktop(int argc, char** argv, const TTimersFor& timersFor)
 {

@@ -9,6 +9,7 @@
 #include "Unit7.h"
 
 #include <algorithm>
+#include <cstddef>
 
 TForm2* Form2 = nullptr;
 std::int32_t BoardMatrix[7][8];

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A column of the board, 1 to 7. It is made only from a constant, checked
 // when the program is compiled, so no other number can reach DropDisc.

@@ -2,6 +2,8 @@
 
 #include "Unit2.h"
 
+#include <string>
+
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3()

@@ -3,6 +3,8 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include <string>
+
 TForm5* Form5 = nullptr;
 
 TForm5::TForm5()

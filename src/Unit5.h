@@ -3,6 +3,8 @@
 
 #include "Application.h"
 
+#include <vector>
+
 class TForm5 : public TForm {
 public:
     TForm5();

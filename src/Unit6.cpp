@@ -3,6 +3,8 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include <string>
+
 TForm6* Form6 = nullptr;
 
 TForm6::TForm6()

@@ -3,6 +3,8 @@
 
 #include "Application.h"
 
+#include <vector>
+
 class TForm6 : public TForm {
 public:
     TForm6();

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <algorithm>
+#include <exception>
 
 TApplication* Application = nullptr;
 

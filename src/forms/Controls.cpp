@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <exception>
 
 TControl::TControl(TControlKind kind, TFormBase& form, TWinControl* parent, std::string name, TRect box, bool visible)
     : kind_(kind), form_(form), parent_(parent), name_(std::move(name)), box_(box), visible_(visible)

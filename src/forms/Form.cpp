@@ -1,7 +1,9 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 TForm& TControl::Form() const
 {

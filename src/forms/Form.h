@@ -7,6 +7,7 @@
 #include "Services.h"
 #include "Timer.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>

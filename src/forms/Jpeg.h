@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // A decoded picture: Width x Height pixels, three bytes (R, G, B) each,

@@ -1,5 +1,7 @@
 #include "Timer.h"
 
+#include <utility>
+
 TTimer::TTimer(TFormBase& owner, Props p)
     : OnTimer(std::move(p.OnTimer)), Quiet(std::move(p.Quiet)), owner_(owner), name_(std::move(p.Name)),
       interval_(p.Interval), enabled_(p.Enabled)

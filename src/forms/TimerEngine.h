@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 
 class TimerEngine final : public IScheduler {
 public:

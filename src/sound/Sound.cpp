@@ -3,6 +3,7 @@
 #include <canberra.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>

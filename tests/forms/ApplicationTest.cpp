@@ -2,7 +2,10 @@
 // form references it sets and clears.
 #include "LayerTest.h"
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,6 +1,9 @@
 // Controls: change-only setters, inherited fonts and nested boxes.
 #include "LayerTest.h"
 
+#include <string>
+#include <vector>
+
 TEST_F(LayerTest, ASetterThatChangesNothingDrawsNothing)
 {
     auto* label = a->Add<TLabel>({.Name = "L", .Box = {0, 0, 10, 10}, .Caption = "0"});

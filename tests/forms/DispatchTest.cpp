@@ -2,7 +2,10 @@
 // and the program goes on.
 #include "LayerTest.h"
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 class DispatchTest : public LayerTest {
 protected:

@@ -2,6 +2,9 @@
 // focus a form takes when it is shown.
 #include "LayerTest.h"
 
+#include <string>
+#include <vector>
+
 class KeyboardTest : public LayerTest {
 protected:
     TButton* Button(const std::string& name, const std::string& caption, int tab, bool isDefault = false,

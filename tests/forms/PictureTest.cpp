@@ -4,6 +4,8 @@
 #include "LayerTest.h"
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace {

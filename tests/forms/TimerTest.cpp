@@ -6,6 +6,8 @@
 #include "TimerSuite.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Virtual, TimerSuite, ManualScheduler);
 

@@ -1,6 +1,9 @@
 // Show, Hide, Close, the user's activations and placement, on the layer.
 #include "LayerTest.h"
 
+#include <string>
+#include <vector>
+
 using Names = std::vector<std::string>;
 
 TEST_F(LayerTest, CreationSetsTheReferenceFirstAndLeavesTheFormsHidden)

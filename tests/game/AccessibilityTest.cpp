@@ -5,7 +5,11 @@
 #include "Credits.h"
 #include "GameTest.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 

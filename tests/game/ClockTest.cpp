@@ -6,6 +6,8 @@
 #include "StallCases.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 TEST_F(GameTest, TheBoardShowsZeroWhenFirstShownThenCountsEachSecond)
 {

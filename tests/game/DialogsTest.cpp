@@ -3,6 +3,8 @@
 #include "GameTest.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 struct QuitOpener {
     const char* name;

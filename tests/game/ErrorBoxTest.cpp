@@ -1,6 +1,9 @@
 // An error inside a handler goes to the error box and the program goes on.
 #include "GameTest.h"
 
+#include <string>
+#include <vector>
+
 TEST_F(GameTest, JouerWithoutAFreeTimerReportsItAndTheProgramGoesOn)
 {
     scheduler.Timers().LimitTimers(scheduler.Timers().RunningTimers());

@@ -4,6 +4,9 @@
 #include "IdleScripts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 

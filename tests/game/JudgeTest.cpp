@@ -3,7 +3,12 @@
 #include "GameTest.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 struct Cell {

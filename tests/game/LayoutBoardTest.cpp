@@ -2,6 +2,10 @@
 #include "GameTest.h"
 #include "Layout.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 using K = TControlKind;
 
 namespace {

@@ -2,6 +2,10 @@
 #include "GameTest.h"
 #include "Layout.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 using K = TControlKind;
 
 TEST(Layout, QuitConfirmation)

@@ -2,6 +2,12 @@
 #include "GameTest.h"
 #include "Layout.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
 using K = TControlKind;
 
 TEST(Layout, SplashWindow)

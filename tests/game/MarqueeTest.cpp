@@ -3,6 +3,8 @@
 #include "GameTest.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 namespace {
 // Characters, not bytes: the count of bytes that start a UTF-8 sequence.

@@ -2,6 +2,10 @@
 // top row first, then writes each cell into its digit label.
 #include "GameTest.h"
 
+#include <array>
+#include <functional>
+#include <string>
+
 namespace {
 int Cell(int i, int j)
 {

@@ -2,6 +2,10 @@
 // lowest white disc, passes the turn and lowers the mover's score.
 #include "GameTest.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 struct ColumnRow {
     int column;
     Names discsBottomUp;

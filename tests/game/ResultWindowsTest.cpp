@@ -3,6 +3,8 @@
 #include "GameTest.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class WinnerTest : public BoardTest {
 protected:

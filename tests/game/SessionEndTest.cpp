@@ -6,6 +6,7 @@
 #include "Program.h"
 
 #include <functional>
+#include <string>
 
 namespace {
 

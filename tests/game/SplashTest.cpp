@@ -2,6 +2,8 @@
 #include "GameTest.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 TEST_F(GameTest, WaitingUntilJouer)
 {

@@ -1,7 +1,10 @@
 // Who switches the board's Timer2 (the clock and the judge), row by row.
 #include "GameTest.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 struct SwitchRow {
     const char* action;

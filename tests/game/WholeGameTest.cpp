@@ -3,6 +3,9 @@
 #include "GameTest.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace {
 Rows Swapped(Rows rows)

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // A close request does what the window's own dismissing button does; only
 // the splash window's ends the program at once.

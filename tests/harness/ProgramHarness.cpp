@@ -9,8 +9,10 @@
 #include "Unit6.h"
 #include "Unit7.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <stdexcept>
 

@@ -5,6 +5,7 @@
 #include "Services.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <array>
+#include <cstddef>
+
 QtProgram::QtProgram(bool run) : app_(std::make_unique<TApplication>(backend_, time.Timers(), time))
 {
     backend_.SetSettleDelay(0);

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 INSTANTIATE_TYPED_TEST_SUITE_P(QtHost, TimerSuite, QtManualTime);
 

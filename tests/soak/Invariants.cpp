@@ -11,6 +11,10 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -2,8 +2,12 @@
 
 #include "Unit2.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {

@@ -7,7 +7,11 @@
 #include "Unit6.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr const char* KindNames[] = {"column",       "button",      "key",     "close request", "activate",

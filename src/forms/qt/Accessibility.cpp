@@ -8,6 +8,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace qtforms {
 namespace {

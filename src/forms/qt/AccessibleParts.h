@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Qt 6.8 and later carry an announcement event, which a screen reader

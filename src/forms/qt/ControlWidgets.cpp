@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <span>
+#include <string>
+
 namespace qtforms {
 namespace {
 

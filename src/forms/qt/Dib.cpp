@@ -3,6 +3,7 @@
 #include "DibReader.h"
 
 #include <cstring>
+#include <vector>
 
 namespace qtforms {
 namespace {

@@ -1,5 +1,7 @@
 #include "DibReader.h"
 
+#include <cstddef>
+
 namespace qtforms {
 namespace {
 

@@ -9,7 +9,9 @@
 #include <QtEndian>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 namespace qtforms {

@@ -11,6 +11,10 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace qtforms {
 
 namespace {

@@ -16,6 +16,9 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
+#include <exception>
+
 namespace qtforms {
 
 namespace {

@@ -24,6 +24,7 @@
 #include <deque>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 
 class QMessageBox;
