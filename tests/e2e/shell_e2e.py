@@ -22,8 +22,8 @@ import glob
 import os
 
 from accessible_tree import nodes, read_tree
-from game import Quarvel, Skip, report_folder, run_checked
-from layout import BOARD, CAPTIONS, CONFIRM, SPLASH
+from game import Quarvel, Skip, report_folder, run_checked, show_board
+from layout import BOARD, CAPTIONS, CONFIRM, RED, SPLASH, TURN_CENTRE
 from sessions import desktop_entry, open_session, poll, session_skipped, wait_for
 from shells import PlasmaTasks, icon_difference
 
@@ -91,11 +91,28 @@ def gnome_on_xwayland(session, executable, expected, checks, report, control):
         game.key("alt+j")
         game.wait_visible(BOARD, timeout=10)
         expect_gnome(session, expected, checks, game.process.pid, BOARD, "on XWayland", control)
-        picture(session, report, "board-without-desktop-file" if control else "board")
+        if report:
+            board_picture(session, game, os.path.join(report, "board-without-desktop-file.png" if control
+                                                      else "board.png"))
         game.key("alt+q")
         game.wait_visible(CONFIRM)
         game.key("alt+o")
         checks.ok(game.exit_code() == 0, "\"&Oui\" ends the program with exit code 0")
+
+
+def board_picture(session, game, path):
+    """The screen with the board as the Shell shows it: once the board has
+    painted its first board and the Shell has ended the animation that
+    brings a new window in, which first shows a window as a blank
+    rectangle, its turn indicator's pixel on the screen is red."""
+    from PIL import Image
+    show_board(game, {}, RED, timeout=5)
+    x, y = game.point(BOARD, *TURN_CENTRE)
+
+    def shown():
+        session.screenshot(path)
+        return Image.open(path).convert("RGB").getpixel((x, y)) == RED
+    wait_for("the board on the Shell's screen", shown, timeout=5, interval=0.1)
 
 
 def dash(session, report):

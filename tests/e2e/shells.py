@@ -120,8 +120,13 @@ class GnomeShell:
             timeout, interval=0.2)
 
     def app_grid(self, timeout=10):
-        """Shows the Overview's grid of applications."""
-        self._overview("showApps", timeout)
+        """Shows the Overview's grid of applications, once it has slid in.
+        From the Overview already shown the Shell goes there as its dash's
+        button of applications asks, not by being shown again."""
+        self.eval("Main.overview.visible ? (Main.overview.dash.showAppsButton.checked = true)"
+                  " : Main.overview.showApps(), true")
+        wait_for("the grid of applications", lambda: self.eval(
+            "Main.overview._overview.controls._stateAdjustment.value === 2"), timeout, interval=0.1)
 
     def applications(self, pid):
         """What the Shell knows of each window of process `pid` (see
