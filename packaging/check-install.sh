@@ -13,6 +13,7 @@
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
 release=$1
+[ -f "${2:-}" ] || { echo "check-install: no package '${2:-}'" >&2; exit 1; }
 deb=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 root=${3:-$project/build/install-check/$release}
 

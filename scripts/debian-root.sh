@@ -11,7 +11,8 @@
 #   scripts/debian-root.sh run FOLDER COMMAND
 #       Runs COMMAND with bash as root inside, in /root/project, with this
 #       machine's /proc, /dev and /sys, in a mount namespace of its own (so
-#       those mounts end with it), and an environment of HOME, PATH and CI.
+#       those mounts end with it; inside a chroot, unmounted once COMMAND
+#       has ended), and an environment of HOME, PATH and CI.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -67,12 +68,27 @@ run_in() {
     local root=$1 command=$2
     [ -d "$root/root" ] || { echo "debian-root: $root is not a root" >&2; exit 1; }
     cp /etc/resolv.conf "$root/etc/resolv.conf"
-    unshare --mount --propagation private /bin/sh -c '
-        root=$1; shift
-        for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m"; done
-        exec chroot "$root" "$@"' sh "$root" \
-        /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        ${CI:+CI="$CI"} bash -c "cd /root/project && $command"
+    local inside=(chroot "$root" /usr/bin/env -i HOME=/root
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI="$CI"}
+        bash -c "cd /root/project && $command")
+    if unshare --mount --propagation private true 2>/dev/null; then
+        unshare --mount --propagation private /bin/sh -c '
+            root=$1; shift
+            for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m"; done
+            exec "$@"' sh "$root" "${inside[@]}"
+        return
+    fi
+    # Inside a chroot, whose root a mount namespace cannot make private: the
+    # mounts are made here and undone once the command has ended.
+    local m status=0 mounted=()
+    for m in proc sys dev dev/pts; do
+        mount --bind "/$m" "$root/$m" && mounted=("$m" "${mounted[@]}")
+    done
+    "${inside[@]}" || status=$?
+    for m in "${mounted[@]}"; do
+        umount "$root/$m" 2>/dev/null || umount -l "$root/$m"
+    done
+    return "$status"
 }
 
 case ${1:-} in
