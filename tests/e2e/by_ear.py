@@ -15,6 +15,13 @@ Before = namedtuple("Before", "major phrase")
 # Words, then the phrases of a window, which Orca from `major` on may say
 # before the words.
 Loose = namedtuple("Loose", "major words window")
+# A phrase that Orca from `major` on may leave out: the focused button of a
+# window that a key brings. When Orca 48 takes the key only after the window
+# has come, as on a busy machine, it finds the window active as it handles
+# the key and says it, then makes the window's focused button its focus
+# without a word, and the button's own focus event changes nothing for it.
+# Orca 43 says the button each time.
+Unsaid = namedtuple("Unsaid", "major phrase")
 # A step as a version of Orca says it: its phrases in order, and those it
 # says anywhere in the step.
 Step = namedtuple("Step", "what action phrases anywhere")
@@ -83,6 +90,8 @@ def bringing(words, window):
 R, Y = RED, YELLOW
 FULL_SIX = [Y, R, Y, R, Y, R]
 ALERT_WORDS = ["Alerte !", "Le segment est plein !", "Ok"]
+# The same, brought by a key.
+KEY_ALERT_WORDS = ["Alerte !", "Le segment est plein !", Unsaid(48, "Ok")]
 
 # The keyboard-only game, one key at a time as a player listens: each
 # step's key and the phrases Orca must say after it, in order. Columns are
@@ -129,7 +138,8 @@ GAME = [
     ("Enter on column 7", "Return", [move(Y, 7, 3, 140)]),
     ("Shift+Tab", "shift+Tab", tab(6, [R, R, R])),
     # The move, and its result.
-    ("four red in column 6", "Return", bringing(move(R, 6, 4, 130), [WINNER, "Les rouges gagnent.", "Rejouer"])),
+    ("four red in column 6", "Return",
+     bringing(move(R, 6, 4, 130), [WINNER, "Les rouges gagnent.", Unsaid(48, "Rejouer")])),
     ("the winner's \"&Rejouer\"", "Return", ["Quarvel", board_words(Y), *tab(6)]),
     # Column 6 filled from the bottom, yellow first.
     ("Enter on column 6", "Return", [move(Y, 6, 1, 200)]),
@@ -139,11 +149,12 @@ GAME = [
     ("Enter on column 6", "Return", [move(Y, 6, 5, 180)]),
     ("Enter on column 6", "Return", [move(R, 6, 6, 180, full=True)]),
     # The refused move, and its alert.
-    ("Enter on the full column", "Return", bringing("La colonne 6 est pleine. Au tour de : jaune.", ALERT_WORDS)),
+    ("Enter on the full column", "Return",
+     bringing("La colonne 6 est pleine. Au tour de : jaune.", KEY_ALERT_WORDS)),
     ("the alert's \"&Ok\"", "Return", ["Quarvel", board_words(Y, 180, 180, {6: FULL_SIX}), *tab(6, FULL_SIX)]),
     ("the board's \"&Rejouer\"", "alt+r", ["Nouvelle partie. Au tour de : jaune."]),
     ("Tab after the new game", "Tab", tab(7)),
-    ("\"&Quitter\"", "alt+q", ["Confirmation", "Voulez vous vraiment quitter ?", "Non"]),
+    ("\"&Quitter\"", "alt+q", ["Confirmation", "Voulez vous vraiment quitter ?", Unsaid(48, "Non")]),
 ]
 
 
@@ -181,6 +192,12 @@ LATE = [
 ]
 
 
+def said_by(phrases, major):
+    """The phrases that Orca `major` must say, of plain ones and Unsaid."""
+    return [p.phrase if isinstance(p, Unsaid) else p for p in phrases
+            if not (isinstance(p, Unsaid) and major >= p.major)]
+
+
 def steps_for(table, major):
     """The table as Orca `major` says it: Steps."""
     steps = []
@@ -190,10 +207,11 @@ def steps_for(table, major):
             if isinstance(p, Before) and major < p.major:
                 ordered.append(p.phrase)
             elif isinstance(p, Loose):
-                ordered += p.window if major >= p.major else [p.words, *p.window]
+                window = said_by(p.window, major)
+                ordered += window if major >= p.major else [p.words, *window]
                 anywhere += [p.words] if major >= p.major else []
             elif not isinstance(p, Before):
-                ordered.append(p)
+                ordered += said_by([p], major)
         steps.append(Step(what, action, ordered, anywhere))
     return steps
 
