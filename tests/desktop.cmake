@@ -29,6 +29,12 @@ if(QUARVEL_WITH_QT)
   set_tests_properties(desktop_metainfo desktop_manual PROPERTIES LABELS desktop)
 endif()
 
+# The apt sources that a Debian root of another release gets from this
+# machine's (the roots of continuous integration and of the install check).
+add_test(NAME package_root_sources
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/debian_root_sources.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(package_root_sources PROPERTIES LABELS "package;nosan")
+
 # The Debian package: built with cpack from this tree, then inspected.
 if(QUARVEL_WITH_QT)
   add_test(NAME package_deb
