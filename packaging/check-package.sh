@@ -43,11 +43,13 @@ build() {
     shift
     git clone -q --shared --no-checkout "$root" "$source"
     git -C "$source" checkout -q --detach "$commit"
+    # A list of its own: a failed step ends it (set -e does not act in the
+    # left side of ||).
     (
-        cd "$source"
-        "$@" cmake --preset release >"$source.log" 2>&1
-        "$@" cmake --build --preset release -j "$jobs" >>"$source.log" 2>&1
-        "$@" cpack -G DEB --config build/release/CPackConfig.cmake -B "$source/package" >>"$source.log" 2>&1
+        cd "$source" &&
+            "$@" cmake --preset release >"$source.log" 2>&1 &&
+            "$@" cmake --build --preset release -j "$jobs" >>"$source.log" 2>&1 &&
+            "$@" cpack -G DEB --config build/release/CPackConfig.cmake -B "$source/package" >>"$source.log" 2>&1
     ) || { tail -n 40 "$source.log" >&2; echo "the package build in $source failed" >&2; exit 1; }
     ls "$source"/package/quarvel_*.deb
 }
