@@ -326,6 +326,9 @@ void FormAccessibility::Announced(FormView& view)
         face->RefreshFocus();
         face->Announce();
         face->Refresh();
+        // Told already: only what the handler changes from here on is left
+        // for the refresh after it.
+        std::erase(pending_, &view.Widget());
     }
 }
 
