@@ -14,10 +14,9 @@ from sessions import wait_for
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def read_tree(session, game, pid=None):
-    """The tree of the program, or of the process `pid`, as JSON nodes:
-    role, name, description, text, states and children."""
-    pid = pid or game.process.pid
+def read_tree(session, pid):
+    """The tree of the process `pid` as JSON nodes: role, name,
+    description, text, states and children."""
     out = subprocess.run([sys.executable, os.path.join(HERE, "atspi_tree.py"), str(pid)],
                          env=session.env, capture_output=True, timeout=30)
     if out.returncode != 0:
@@ -56,7 +55,7 @@ def wait_window(session, game, title):
     tree = [None]
 
     def probe():
-        tree[0] = read_tree(session, game)
+        tree[0] = read_tree(session, game.process.pid)
         return the_window(tree[0], title)
     try:
         return wait_for(f"{title!r} on the accessibility bus", probe, timeout=10, interval=0.2)

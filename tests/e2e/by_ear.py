@@ -6,7 +6,7 @@ checks of what Orca said beyond each step's table."""
 import re
 from collections import namedtuple
 
-from layout import ALERT, BOARD, PLAY_BUTTON, RED, SPLASH, WINNER, YELLOW, button_centre
+from layout import ALERT, BOARD, COLOUR_WORDS, PLAY_BUTTON, RED, SPLASH, WINNER, YELLOW, button_centre
 
 # A mouse click on a client point of a window.
 Click = namedtuple("Click", "window point")
@@ -28,8 +28,6 @@ Step = namedtuple("Step", "what action phrases anywhere")
 
 REPLAY_BUTTON = (64 + 52, 144 + 16)           # Form5's Button1 "&Rejouer"
 OK_BUTTON = (64 + 48, 96 + 12)                # Form4's Button1 "&Ok"
-
-COLOUR_WORDS = {RED: "rouge", YELLOW: "jaune"}
 
 
 def move(colour, column, row, score, full=False):

@@ -29,10 +29,10 @@ import time
 
 import board
 from accessible_tree import nodes, read_tree, save, texts, wait_window
-from game import BURST_SECONDS, Quarvel, Skip, expect_board, expect_centred, play, report_folder, run_checked
-from layout import (ALERT, BOARD, CAPTIONS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, PLAY_BUTTON, RED, SPLASH,
-                    TURN_CENTRE, WHITE, WINNER, YELLOW, button_centre)
-from sessions import COMPOSITORS, SESSIONS, SHELLS, desktop_entry, open_session, session_skipped, wait_for
+from game import BURST_SECONDS, Quarvel, expect_board, expect_centred, play, report_folder, run_checked
+from layout import (ALERT, BOARD, CAPTIONS, COLOUR_WORDS, CONFIRM, CONTACT, DRAW, GAUGE_BOX, LIME, PLAY_BUTTON, RED,
+                    SPLASH, TURN_CENTRE, WHITE, WINNER, YELLOW, button_centre)
+from sessions import COMPOSITORS, SESSIONS, SHELLS, desktop_entry, open_session, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DESKTOP_FILE = os.path.join(HERE, "..", "..", "data", "org.example.Quarvel.desktop")
@@ -68,7 +68,6 @@ PICTURES = {**REPORT_NAMES, SPLASH: "splash", BOARD: "board", DRAW: "draw"}
 # Window managers that offer to close any window whatever it asks for:
 # openbox with a button, xfwm4 by its keys only.
 CLOSE_ANYWAY = {"openbox", "xfwm4"}
-COLOUR_WORDS = {RED: "rouge", YELLOW: "jaune"}
 MAIN_ROLES = {"frame", "window"}
 DIALOG_ROLES = {"dialog", "alert"}
 
@@ -194,7 +193,7 @@ OTHER_NAME = "terminal"
 TASK_BUTTONS = {"xfwm4": "toggle button", "plasma": "button"}
 
 
-def tasklist(session, game):
+def tasklist(session):
     """The names of the task list's buttons; the task list is known by the
     other program's button in it."""
     role = TASK_BUTTONS[session.name]
@@ -209,7 +208,7 @@ def tasklist(session, game):
                 return found
         return None
     panel = session.panel if session.name == "xfwm4" else session.shell
-    return find(read_tree(session, game, panel.pid))
+    return find(read_tree(session, panel.pid))
 
 
 def expect_tasklist(session, game, desktop, checks, main, step):
@@ -228,7 +227,7 @@ def expect_tasklist(session, game, desktop, checks, main, step):
         names.update((title, " ".join(title.split())))
     for _ in range(10):
         read_names()
-        buttons = tasklist(session, game)
+        buttons = tasklist(session)
         read_names()
         if len(game_buttons()) == 1 and game_buttons()[0] in names:
             break
@@ -401,6 +400,15 @@ def clock_seconds(clock):
     return int(h) * 3600 + int(m) * 60 + int(s)
 
 
+def next_click_plays(game, checks, discs, turn, what):
+    """A click on column 4 of the board just brought back plays its disc:
+    the discs and the turn after it."""
+    time.sleep(CLICK_AFTER_SWITCH)
+    after = play(game, "4", turn, discs)
+    expect_board(game, checks, after, other_colour(turn), what)
+    return after, other_colour(turn)
+
+
 def other_client_step(session, game, desktop, checks, discs, turn):
     """A window of another program over the board; the game brought back by
     the window manager, and the next click plays."""
@@ -420,10 +428,7 @@ def other_client_step(session, game, desktop, checks, discs, turn):
     checks.ok(back, "activated through the window manager (as from a pager or a taskbar), "
               "the board comes over the other window and takes the keyboard")
     if back:
-        time.sleep(CLICK_AFTER_SWITCH)
-        after = play(game, "4", turn, discs)
-        expect_board(game, checks, after, other_colour(turn), "the next click on the board plays a disc")
-        discs, turn = after, other_colour(turn)
+        discs, turn = next_click_plays(game, checks, discs, turn, "the next click on the board plays a disc")
 
     # Each of the four window managers of X11 binds Alt+Tab without its
     # desktop's settings daemon. A compositor takes its keys from its own
@@ -435,11 +440,8 @@ def other_client_step(session, game, desktop, checks, discs, turn):
         back = came_back(desktop, board_id, other_id)
         checks.ok(back, "Alt+Tab from the other window brings the board back over it")
         if back:
-            time.sleep(CLICK_AFTER_SWITCH)
-            after = play(game, "4", turn, discs)
-            expect_board(game, checks, after, other_colour(turn),
-                         "after Alt+Tab the next click on the board plays a disc")
-            discs, turn = after, other_colour(turn)
+            discs, turn = next_click_plays(game, checks, discs, turn,
+                                           "after Alt+Tab the next click on the board plays a disc")
     if desktop.active() != board_id:
         # So that the rest can be seen.
         desktop.manager.activate(board_id)
@@ -644,9 +646,6 @@ def quit_step(session, game, desktop, checks, report):
 
 
 def run(args, checks):
-    skipped = session_skipped(args.window_manager)
-    if skipped:
-        raise Skip(skipped)
     if args.window_manager in SHELLS:
         # The game installed, as a player's desktop knows it.
         session = open_session(args.window_manager, install=(args.executable, args.desktop_file))

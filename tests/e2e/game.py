@@ -9,8 +9,8 @@ import signal
 import sys
 
 import board
-from layout import BOARD, CAPTIONS, CLIENT_SIZES, CLOCK_BOX, TURN_CENTRE, WHITE, button_centre, disc_centre
-from sessions import poll, wait_for
+from layout import BOARD, CLIENT_SIZES, CLOCK_BOX, TURN_CENTRE, WHITE, button_centre, disc_centre, form_of
+from sessions import Skip, poll, wait_for
 from windows import Screen, WindowManager
 
 
@@ -47,8 +47,7 @@ class Quarvel:
 
     def forms(self):
         """Visible windows by caption; the board, whose caption scrolls, as BOARD."""
-        return {title if title in CAPTIONS else BOARD: window
-                for window, pid, title in self.screen.managed() if pid == self.process.pid}
+        return {form_of(title): window for window, pid, title in self.screen.managed() if pid == self.process.pid}
 
     def wait_visible(self, name, timeout=5.0):
         window = wait_for(f"window {name!r}", lambda: self.forms().get(name), timeout)
@@ -222,11 +221,6 @@ def expect_board(game, checks, discs, turn, what, timeout=3.0, under=None):
     """A check that the board shows `discs` and `turn` (see show_board)."""
     differs = show_board(game, discs, turn, timeout, under)
     return checks.ok(not differs, f"{what}" + (f" (the board {differs})" if differs else ""))
-
-
-class Skip(Exception):
-    """Raised where a run does not apply to this machine: run_checked then
-    ends the script with the plan line of a skipped run and SKIP_CODE."""
 
 
 # The exit status of a skipped run, as ctest is told (SKIP_RETURN_CODE).

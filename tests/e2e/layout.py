@@ -8,10 +8,18 @@ WINNER, DRAW, CONTACT = "Félicitations..", "Egalité..", "Contact.."
 CAPTIONS = (SPLASH, CONFIRM, ALERT, WINNER, DRAW, CONTACT)
 BOARD = "board"
 
+
+def form_of(title):
+    """The window a title belongs to: its caption, or the board."""
+    return title if title in CAPTIONS else BOARD
+
+
 CLIENT_SIZES = {SPLASH: (561, 265), BOARD: (745, 489), CONFIRM: (278, 98),
                 ALERT: (224, 147), WINNER: (357, 192), DRAW: (334, 166), CONTACT: (454, 239)}
 
 RED, YELLOW, WHITE, LIME = (255, 0, 0), (255, 255, 0), (255, 255, 255), (0, 255, 0)
+# How the game names the discs' colours.
+COLOUR_WORDS = {RED: "rouge", YELLOW: "jaune"}
 
 # Splash window (Form1).
 PLAY_BUTTON = (192 + 76, 200 + 12)            # Button1 "&Jouer"

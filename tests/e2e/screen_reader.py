@@ -4,11 +4,10 @@ Orca, and what it says, read from its debug file."""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 
-from sessions import poll, wait_for
+from sessions import poll, program_version, wait_for
 
 
 class ScreenReader:
@@ -56,8 +55,9 @@ class ScreenReader:
 
     def __init__(self, session, timeout=60):
         self.session = session
-        version = subprocess.run(["orca", "--version"], capture_output=True, text=True, timeout=20).stdout
-        self.version = int(re.search(r"(\d+)\.\d+", version).group(1))
+        # Asked through its interpreter too: a process named "orca", even
+        # for a moment, would stop a player's Orca that starts then.
+        self.version = program_version(session, *self._command())[0]
         stamp = time.monotonic_ns()
         self.log = session.path(f"orca-debug-{stamp}.txt")
         config = session.path(f"orca-{stamp}")

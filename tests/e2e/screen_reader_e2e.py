@@ -37,22 +37,16 @@ import sys
 
 import board
 from accessible_tree import nodes, read_tree, save, texts
-from by_ear import (GAME, LATE, MOUSE, Click, check_columns, check_heard_once, check_no_clock, column_words,
-                    ends_with_words, steps_for)
+from by_ear import (GAME, LATE, MOUSE, MOVE, Click, check_columns, check_heard_once, check_no_clock,
+                    column_words, ends_with_words, steps_for)
 from game import Quarvel, report_folder, run_checked
-from layout import BOARD, RED, SPLASH, YELLOW, disc_centre
+from layout import BOARD, RED, SPLASH, WINNER, YELLOW, disc_centre
 from sessions import XSession, wait_for
 
 # Well within the runner's time-out, so the session is always closed.
 BOUND_SECONDS = 280
 # How long Orca may take to say a step's phrases.
 STEP_SECONDS = 10
-
-# The moves the keyboard table plays, for the rules to prove before any
-# key: red's four in column 6 comes with the last of them, and no four
-# before. The mouse table's red four is in column 1.
-MOVES_BEFORE_THE_WIN = {"keys": ("44355321676767", 6), "mouse": ("121212", 1)}
-
 
 # How long a player's hand holds the mouse button down in a click. A reader
 # that takes the press only once the click's window has come (Orca 43 does,
@@ -146,7 +140,7 @@ def late_reader(executable, checks, report):
         wait_for("two moves", lambda: game.colour_at(BOARD, *disc_centre(2)) == YELLOW, timeout=5)
         session.start_accessibility_bus()
         try:
-            tree = read_tree(session, game)
+            tree = read_tree(session, game.process.pid)
         except AssertionError as e:
             checks.ok(False, f"late: the program is on the accessibility bus started after two moves ({e})")
             return
@@ -181,13 +175,29 @@ def late_tree(checks, tree):
 
 
 def prove_tables():
-    """The tables' wins come where they say, and no sooner."""
-    for name, (moves, column) in MOVES_BEFORE_THE_WIN.items():
-        before = board.play(moves, RED)
-        cells = {((n - 1) % 7 + 1, (n - 1) // 7 + 1): c for n, c in before.items()}
-        row = 1 + sum(1 for (c, _) in cells if c == column)
-        if board.has_four(cells) or not board.has_four({**cells, (column, row): RED}):
-            sys.exit(f"the {name} table: red's move in column {column} after {moves} is not the first four")
+    """The tables' wins come where they say, and no sooner: the moves before
+    the step that brings the winner make no four, and red's move in that
+    step makes one. (The moves are the same for every version of Orca.)"""
+    for name, table in (("keyboard", GAME), ("mouse", MOUSE)):
+        moves = ""
+        for step in steps_for(table, 0):
+            phrases = step.phrases + step.anywhere
+            made = MOVE.findall(" ".join(phrases))
+            if WINNER not in phrases:
+                moves += "".join(column for _, column in made)
+                continue
+            try:
+                before = board.play(moves, RED)
+            except ValueError as e:
+                sys.exit(f"the {name} table: before its winner, {e}")
+            try:
+                board.play("".join(column for _, column in made), RED, before)
+            except ValueError:
+                if [mover for mover, _ in made] == ["Rouge"]:
+                    break
+            sys.exit(f"the {name} table: the step that brings its winner is not red's four ({made})")
+        else:
+            sys.exit(f"the {name} table brings no winner")
 
 
 def main():

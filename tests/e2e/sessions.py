@@ -162,13 +162,14 @@ def _read_line(fd, what, process, timeout=10):
     return text.decode().strip()
 
 
-def program_version(session, program):
+def program_version(session, *command):
     """The version a program prints for --version ("kwin 6.3.6"), as a
-    tuple of numbers; run in the session, as some need its display."""
-    out = session.run(program, "--version").stdout.decode()
+    tuple of numbers; run in the session, as some need its display. The
+    command is the program, or an interpreter and its script."""
+    out = session.run(*command, "--version").stdout.decode()
     found = re.search(r"(\d+(?:\.\d+)+)", out)
     if not found:
-        raise AssertionError(f"{program} --version said {out!r}")
+        raise AssertionError(f"{' '.join(command)} --version said {out!r}")
     return tuple(int(v) for v in found.group(1).split("."))
 
 
@@ -469,8 +470,17 @@ class XSession(Session):
             _stop(monitor.pid, lambda: monitor.poll() is not None)
 
 
+class Skip(Exception):
+    """Raised where a run does not apply to this machine: run_checked then
+    ends the script with the plan line of a skipped run and SKIP_CODE."""
+
+
 def open_session(name, **options):
-    """The session of that name: one of SESSIONS."""
+    """The session of that name: one of SESSIONS. Raises Skip where it is
+    not run on this machine."""
+    skipped = session_skipped(name)
+    if skipped:
+        raise Skip(skipped)
     if name in COMPOSITORS:
         from wayland import WaylandSession
         return WaylandSession(name, **options)

@@ -22,9 +22,9 @@ import glob
 import os
 
 from accessible_tree import nodes, read_tree
-from game import Quarvel, Skip, report_folder, run_checked, show_board
-from layout import BOARD, CAPTIONS, CONFIRM, RED, SPLASH, TURN_CENTRE
-from sessions import desktop_entry, open_session, poll, session_skipped, wait_for
+from game import Quarvel, report_folder, run_checked, show_board
+from layout import BOARD, CONFIRM, RED, SPLASH, TURN_CENTRE, form_of
+from sessions import desktop_entry, open_session, poll, wait_for
 from shells import PlasmaTasks, icon_difference
 
 # Well within the runner's time-out, so the sessions are always closed.
@@ -54,10 +54,6 @@ class Expected:
 def picture(session, report, name):
     if report:
         session.screenshot(os.path.join(report, f"{name}.png"))
-
-
-def form_of(title):
-    return title if title in CAPTIONS else BOARD
 
 
 # GNOME Shell.
@@ -201,7 +197,7 @@ def plasma(executable, expected, checks, report, control):
     install = None if control else (executable, expected.file)
     session = open_session("plasma", install=install)
     try:
-        tasks = PlasmaTasks(session, lambda: nodes(read_tree(session, None, session.shell.pid)))
+        tasks = PlasmaTasks(session, lambda: nodes(read_tree(session, session.shell.pid)))
         game = Quarvel(session, executable)
         with game.output_on_error():
             for form, key in ((SPLASH, "alt+j"), (BOARD, "alt+q")):
@@ -216,9 +212,6 @@ def plasma(executable, expected, checks, report, control):
 
 
 def run(args, checks):
-    skipped = session_skipped(args.shell)
-    if skipped:
-        raise Skip(skipped)
     expected = Expected(args.desktop_file)
     body = gnome if args.shell == "gnome-shell" else plasma
     body(args.executable, expected, checks, args.report, control=False)

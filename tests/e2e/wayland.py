@@ -19,6 +19,7 @@ unless it is told otherwise.
 import os
 import shutil
 import stat
+from functools import partial
 
 from sessions import Session, wait_for
 from shells import GnomeShell
@@ -45,6 +46,8 @@ class WaylandSession(Session):
             self._start_compositor()
             if name == "plasma":
                 self._start_plasma_shell()
+            elif name == "gnome-shell":
+                self.shell.settle()
         except BaseException:
             self.close()
             raise
@@ -63,34 +66,38 @@ class WaylandSession(Session):
             raise AssertionError(f"{self.name} takes no pictures of its screen here")
 
     def _start_compositor(self):
-        ready = self.path("ready")
-        if self.kwin:
-            argv, env = self._kwin(self._announcer(ready))
-        elif self.name == "gnome-shell":
+        """The compositor, then what it tells its programs (DISPLAY,
+        XAUTHORITY, WAYLAND_DISPLAY): GNOME Shell when asked, the others
+        through the program they run once they are up."""
+        if self.name == "gnome-shell":
             argv, env = self._gnome_shell()
+            up, environment = self.shell.answers, self.shell.environment
         else:
-            argv, env = ["mutter", "--wayland", "--headless", "--virtual-monitor", f"{self.width}x{self.height}",
-                         "--wayland-display", "wayland-0", "--", self._announcer(ready)], {}
+            ready = self.path("ready")
+            if self.kwin:
+                argv, env = self._kwin(self._announcer(ready))
+            else:
+                argv, env = ["mutter", "--wayland", "--headless", "--virtual-monitor", f"{self.width}x{self.height}",
+                             "--wayland-display", "wayland-0", "--", self._announcer(ready)], {}
+            up, environment = partial(os.path.exists, ready), partial(self._announced, ready)
         with open(self.compositor_log, "wb") as log:
             self.compositor = self.spawn(argv, env=env, stdout=log, stderr=log)
-        up = self._shell_up if self.name == "gnome-shell" else lambda: os.path.exists(ready)
         wait_for(f"{self.name} and XWayland", lambda: self.compositor.poll() is not None or up(), timeout=60,
                  interval=0.05)
         if self.compositor.poll() is not None:
             raise AssertionError(f"{self.name} ended with exit code {self.compositor.returncode}: "
                                  f"{self.compositor_output()[-2000:]}")
-        if self.name == "gnome-shell":
-            display, xauthority, wayland = self.shell.environment()
-        else:
-            with open(ready) as f:
-                display, xauthority, wayland = f.read().split("\n")[:3]
+        display, xauthority, wayland = environment()
         self.env.update(DISPLAY=display, WAYLAND_DISPLAY=wayland)
         if xauthority:
             self.env["XAUTHORITY"] = xauthority
         wait_for(f"{self.name} to manage XWayland's windows",
                  lambda: self.run("wmctrl", "-m", check=False).returncode == 0, timeout=20)
-        if self.name == "gnome-shell":
-            self.shell.settle()
+
+    @staticmethod
+    def _announced(ready):
+        with open(ready) as f:
+            return f.read().split("\n")[:3]
 
     def _announcer(self, ready):
         """A program for the compositor to run once Wayland and XWayland are
@@ -108,7 +115,7 @@ class WaylandSession(Session):
         # not grant; a plain copy runs.
         kwin = self.path("kwin_wayland")
         shutil.copy("/usr/bin/kwin_wayland", kwin)
-        self.host_server, self.host = self.start_x_server()
+        _, self.host = self.start_x_server()
         argv = [kwin, "--x11-display", self.host, "--xwayland", "--width", str(self.width), "--height",
                 str(self.height), "--socket", "wayland-0", "--no-lockscreen", "--no-kactivities", announce]
         return argv, {"KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"}
@@ -127,9 +134,6 @@ class WaylandSession(Session):
         argv = ["gnome-shell", "--headless", "--wayland", "--unsafe-mode", "--virtual-monitor",
                 f"{self.width}x{self.height}", "--wayland-display", "wayland-0"]
         return argv, {"DBUS_SYSTEM_BUS_ADDRESS": self.start_bus()}
-
-    def _shell_up(self):
-        return self.shell.answers()
 
     def _start_plasma_shell(self, timeout=60):
         """Plasma's shell on KWin, as a Plasma session starts it: the

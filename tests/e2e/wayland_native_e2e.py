@@ -32,7 +32,7 @@ def picture(game, report, name):
 
 def reading(game, name):
     """KWin's reading of the window `name`."""
-    return game.manager.kwin.by_window(game.forms()[name])
+    return game.manager.kwin.reading(game.forms()[name])
 
 
 def splash_to_board(game, checks, report):
