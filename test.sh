@@ -7,7 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 started=$SECONDS
-step_start=$SECONDS
 step_name=""
 # step NAME: the step before it has ended; NAME begins.
 step() {

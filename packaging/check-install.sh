@@ -28,7 +28,10 @@ echo "== apt-get install ./$(ls quarvel_*.deb)"
 apt-get install -y -qq ./quarvel_*.deb >apt.log 2>&1 || { tail -n 30 apt.log; exit 1; }
 grep -c '^Setting up' apt.log | sed 's/$/ packages set up/'
 failures=0
-for file in /usr/games/quarvel $(dpkg -L libqt6gui6 libqt6gui6t64 2>/dev/null | grep '/platforms/libqxcb\.so$'); do
+# Qt's X11 platform, whichever package of this release holds it.
+plugin=$(dpkg -S '*/platforms/libqxcb.so' 2>/dev/null | sed 's/.*: //' | head -n 1)
+[ -f "$plugin" ] || { echo "FAIL: no package installed Qt's X11 platform"; exit 1; }
+for file in /usr/games/quarvel "$plugin"; do
     missing=$(ldd "$file" | grep 'not found' || true)
     [ -z "$missing" ] || { echo "FAIL: $file lacks: $missing"; failures=$((failures + 1)); }
 done

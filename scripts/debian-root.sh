@@ -5,7 +5,7 @@
 #
 #   scripts/debian-root.sh make RELEASE FOLDER
 #       A minimal root of RELEASE (bookworm, trixie...) made by debootstrap
-#       from the archive this machine's apt sources name, with git and
+#       from the archive this machine's apt sources name, with
 #       ca-certificates, and apt sources of its own (see "sources").
 #   scripts/debian-root.sh sources RELEASE FOLDER
 #       Only writes those apt sources into FOLDER/etc/apt: this machine's
@@ -16,8 +16,8 @@
 #       Runs COMMAND with bash as root inside, in /root/project, with this
 #       machine's /proc, /dev and /sys, in a mount namespace of its own (so
 #       those mounts end with it; inside a chroot, unmounted once COMMAND
-#       has ended or the script is stopped), and an environment of HOME,
-#       PATH and CI.
+#       has ended or the script is stopped), and an environment of HOME
+#       and PATH.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 apt_etc=${DEBIAN_ROOT_APT_ETC:-/etc/apt}
@@ -162,7 +162,7 @@ make_root() {
     rm -rf "$root"
     mkdir -p "$root"
     echo "debian-root: $release from $archive into $root"
-    debootstrap --variant=minbase --include=ca-certificates,git "$release" "$root" "$archive" >"$root.debootstrap.log" 2>&1 || {
+    debootstrap --variant=minbase --include=ca-certificates "$release" "$root" "$archive" >"$root.debootstrap.log" 2>&1 || {
         tail -n 20 "$root.debootstrap.log" >&2
         echo "debian-root: debootstrap failed (see $root.debootstrap.log)" >&2
         exit 1
@@ -182,13 +182,15 @@ run_in() {
     [ -d "$root/root" ] || { echo "debian-root: $root is not a root" >&2; exit 1; }
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     local inside=(chroot "$root" /usr/bin/env -i HOME=/root
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin ${CI:+CI="$CI"}
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
         bash -c "cd /root/project && $command")
+    # This machine's folders that the root gets.
+    local binds="proc sys dev dev/pts"
     if unshare --mount --propagation private true 2>/dev/null; then
         unshare --mount --propagation private /bin/sh -c '
-            root=$1; shift
-            for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m"; done
-            exec "$@"' sh "$root" "${inside[@]}"
+            root=$1 binds=$2; shift 2
+            for m in $binds; do mount --bind "/$m" "$root/$m"; done
+            exec "$@"' sh "$root" "$binds" "${inside[@]}"
         return
     fi
     # Inside a chroot, whose root a mount namespace cannot make private: the
@@ -199,13 +201,12 @@ run_in() {
     trap unmount EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    local m status=0
-    for m in proc sys dev dev/pts; do
+    local m
+    for m in $binds; do
         mount --bind "/$m" "$root/$m"
         mounted=("$m" "${mounted[@]}")
     done
-    "${inside[@]}" || status=$?
-    return "$status"
+    "${inside[@]}"
 }
 
 # Undoes the mounts of run_in, the last first; one that cannot be undone is
